@@ -1,0 +1,31 @@
+# Set-up and everyday commands; see README.md.
+JOBS ?= $(shell nproc)
+ifeq ($(CI),true)
+BUILD ?= build-ci
+CONFIG_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DCORVANTIX_SANITIZE=ON
+else
+BUILD ?= build
+CONFIG_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+
+.PHONY: deps configure build test bench run clean
+
+deps:
+	./scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CONFIG_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build build-ci build-bench

@@ -1,0 +1,35 @@
+#include "platform/seams.h"
+
+namespace platform {
+
+namespace {
+
+Seams& Current() {
+    static SystemClock system_clock;
+    static ConsoleMessageBoxes console_boxes;
+    static NullEventPump no_events;
+    static RealProcessControl real_process;
+    static Seams seams{&system_clock, &console_boxes, &no_events, &real_process};
+    return seams;
+}
+
+void Merge(Seams& into, const Seams& from) {
+    if (from.clock) into.clock = from.clock;
+    if (from.boxes) into.boxes = from.boxes;
+    if (from.events) into.events = from.events;
+    if (from.process) into.process = from.process;
+}
+
+}  // namespace
+
+Clock& clock() { return *Current().clock; }
+MessageBoxes& boxes() { return *Current().boxes; }
+EventPump& events() { return *Current().events; }
+ProcessControl& process() { return *Current().process; }
+
+ScopedSeams::ScopedSeams(const Seams& seams) : previous_(Current()) { Merge(Current(), seams); }
+ScopedSeams::~ScopedSeams() { Current() = previous_; }
+
+void InstallSeams(const Seams& seams) { Merge(Current(), seams); }
+
+}  // namespace platform

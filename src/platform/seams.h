@@ -1,0 +1,39 @@
+#pragma once
+// The platform services installed for this process. The program runs on the real ones; a test
+// installs its own (manual clock, scripted boxes and events, a process end that throws) for the
+// span of a ScopedSeams and the previous set comes back afterwards.
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+
+namespace platform {
+
+struct Seams {
+    Clock* clock = nullptr;
+    MessageBoxes* boxes = nullptr;
+    EventPump* events = nullptr;
+    ProcessControl* process = nullptr;
+};
+
+Clock& clock();
+MessageBoxes& boxes();
+EventPump& events();
+ProcessControl& process();
+
+// Installs the given services; members left null keep the ones installed before.
+class ScopedSeams {
+public:
+    explicit ScopedSeams(const Seams& seams);
+    ~ScopedSeams();
+    ScopedSeams(const ScopedSeams&) = delete;
+    ScopedSeams& operator=(const ScopedSeams&) = delete;
+
+private:
+    Seams previous_;
+};
+
+// Replaces the services for the rest of the process (the program's start-up uses it).
+void InstallSeams(const Seams& seams);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "test_environment.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/forms.h"
+
+namespace testsupport {
+
+namespace {
+void ResetModuleState() { platform::ResetForms(); }
+}  // namespace
+
+ProgramTest::ProgramTest()
+    : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
+      seams_(platform::Seams{&clock, &boxes, &events, &process}) {
+    ResetModuleState();
+}
+
+ProgramTest::~ProgramTest() {
+    EXPECT_EQ(boxes.Pending(), 0u) << "expected message boxes were never shown";
+    ResetModuleState();
+}
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("corvantix-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::filesystem::path SourcePath(const std::string& relative) {
+    return std::filesystem::path(CORVANTIX_SOURCE_DIR) / relative;
+}
+
+}  // namespace testsupport
