@@ -12,6 +12,10 @@ struct LocalDateTime {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
+// Calendar arithmetic used by the manual clock and the trace.
+LocalDateTime AddMilliseconds(const LocalDateTime& t, int64_t milliseconds);
+bool IsValidDate(int year, int month, int day);
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -37,6 +41,9 @@ public:
     LocalDateTime Now() override;
 
     void AdvanceMs(int64_t milliseconds) { elapsed_ms_ += milliseconds; }
+    // Sets the local date and time from now on; the monotonic reading goes on unchanged, as it
+    // does when the wall clock is set on a real machine.
+    void SetLocalTime(const LocalDateTime& now) { start_ = AddMilliseconds(now, -elapsed_ms_); }
     int64_t TotalSleptMs() const { return slept_ms_; }
     int SleepCount() const { return sleep_count_; }
 
@@ -46,9 +53,5 @@ private:
     int64_t slept_ms_ = 0;
     int sleep_count_ = 0;
 };
-
-// Calendar arithmetic used by the manual clock and the trace.
-LocalDateTime AddMilliseconds(const LocalDateTime& t, int64_t milliseconds);
-bool IsValidDate(int year, int month, int day);
 
 }  // namespace platform

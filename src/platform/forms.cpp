@@ -59,9 +59,14 @@ Control InArray(Control c, int index) {
     return c;
 }
 
-Form DesignMain() {
+Form NamedForm(std::string name) {
     Form f;
-    f.name = "frmMain";
+    f.name = std::move(name);
+    return f;
+}
+
+Form DesignMain() {
+    Form f = NamedForm("frmMain");
     auto& c = f.controls;
     c.push_back(Check("chkSKIPCFs", 1, "Skip Custom Flds copying"));
     c.push_back(Check("chkUseExcelForCSV"));
@@ -145,8 +150,7 @@ Form DesignMain() {
 }
 
 Form DesignInternal() {
-    Form f;
-    f.name = "frmInternal";
+    Form f = NamedForm("frmInternal");
     f.controls = {Check("chkEUAAccepted"), Check("chkExitAtPreExit"), Check("chkExitAtProExit"),
                   Check("chkDoIncludesRetElementsTaxCodes", 1,
                         "Do Includes Ret Elements for Sales Tax Codes"),
@@ -157,6 +161,7 @@ Form DesignInternal() {
 struct FormsState {
     Form main = DesignMain();
     Form internal = DesignInternal();
+    Form splash = NamedForm("frmSplash");
     MainWindowLayout layout;
 };
 
@@ -184,6 +189,13 @@ void Form::Load() {
     if (on_load) on_load(*this);
 }
 
+void Form::Unload() {
+    if (!loaded) return;
+    loaded = false;
+    visible = false;
+    if (on_unload) on_unload(*this);
+}
+
 Control& Form::Get(const std::string& control_name, int index) {
     Load();
     for (Control& c : controls)
@@ -204,6 +216,7 @@ bool Form::IsChosen(const std::string& option_name) { return Get(option_name).va
 
 Form& frmMain() { return State().main; }
 Form& frmInternal() { return State().internal; }
+Form& frmSplash() { return State().splash; }
 MainWindowLayout& mainWindowLayout() { return State().layout; }
 
 void ResetForms() { State() = FormsState{}; }

@@ -45,7 +45,8 @@ struct Form {
     int32_t back_color = 0x8000000F;  // the system's button-face colour
     std::string caption;
     FormGeometry geometry;
-    std::function<void(Form&)> on_load;  // the form's load, run at its first use
+    std::function<void(Form&)> on_load;    // the form's load, run at its first use
+    std::function<void(Form&)> on_unload;  // the form's unload handler
 
     // Reading or writing a control is a use of the form: an unloaded form is loaded first.
     Control& Get(const std::string& name, int index = -1);
@@ -53,6 +54,7 @@ struct Form {
     void Choose(const std::string& name);
     bool IsChosen(const std::string& name);
     void Load();
+    void Unload();
 };
 
 // The main form's colour and caption as its load left them; the application message box
@@ -64,9 +66,10 @@ struct MainWindowLayout {
 
 Form& frmMain();
 Form& frmInternal();
+Form& frmSplash();  // the start-up splash form; it has no tagged controls
 MainWindowLayout& mainWindowLayout();
 
-// Puts both forms and the layout back to their design state, unloaded.
+// Puts the forms and the layout back to their design state, unloaded.
 void ResetForms();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/seams.h"
 
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,11 @@ Clock& clock() { return *Current().clock; }
 MessageBoxes& boxes() { return *Current().boxes; }
 EventPump& events() { return *Current().events; }
 ProcessControl& process() { return *Current().process; }
+
+void EndProcess(EndPath path) {
+    process().End(path);
+    std::abort();  // a process control whose End returns would let the program run on after its end
+}
 
 ScopedSeams::ScopedSeams(const Seams& seams) : previous_(Current()) { Merge(Current(), seams); }
 ScopedSeams::~ScopedSeams() { Current() = previous_; }

@@ -21,6 +21,9 @@ MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
 
+// Ends the process through the installed process control.
+[[noreturn]] void EndProcess(EndPath path);
+
 // Installs the given services; members left null keep the ones installed before.
 class ScopedSeams {
 public:

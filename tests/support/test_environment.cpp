@@ -5,11 +5,19 @@
 #include <sstream>
 
 #include "platform/forms.h"
+#include "services/errors.h"
+#include "services/folders.h"
+#include "services/trace.h"
 
 namespace testsupport {
 
 namespace {
-void ResetModuleState() { platform::ResetForms(); }
+void ResetModuleState() {
+    platform::ResetForms();
+    services::ResetErrorState();
+    services::ResetTraceState();
+    services::ResetFolders();
+}
 }  // namespace
 
 ProgramTest::ProgramTest()

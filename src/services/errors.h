@@ -1,0 +1,86 @@
+#pragma once
+// Error reporting and the program's exits. Owns ErrorState, the one record every error handler
+// writes, and the error log "Err.Log". A procedure's error handler records the trapped error
+// (RecordError) and then takes its fixed exit: the prompt exit (report and ask whether to go on;
+// No ends the program), the fatal exit (a critical box, then the end) or a box exit.
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+struct ErrorState {
+    std::string LastMsg;
+    int32_t ErrNum = 0;
+    std::string ErrDesc;
+    std::string whereat;  // breadcrumb of the current step, appended to every stamped trace line
+    int MsgAnswer = 0;    // 1 OK, 2 Cancel, 6 Yes, 7 No
+    bool DebugMode = false;
+    std::string DebugLevel;  // trace threshold as text; empty until the main form's load sets it
+    std::array<int16_t, 7> ErrCounts{};  // 0: error reports, 1: warning reports
+    bool ErrLogOpen = false;
+};
+
+ErrorState& errorState();
+void ResetErrorState();
+
+inline constexpr const char* ContinuePrompt = "Hit YES to continue, NO to terminate";
+inline constexpr int32_t ReportColour = 255;  // red
+
+// The run-time number of a trapped error: a RunTimeError's own number, else the run time's code
+// for the kind of failure (out of memory, subscript out of range, overflow, invalid call).
+int32_t ErrorNumber(const std::exception& e);
+
+// The handler's first step: ErrNum and ErrDesc from the error, LastMsg = words + err_word +
+// number + " " + description (err_word " Err=" for most procedures, " err=" for a few).
+void RecordError(const std::exception& e, std::string_view words, std::string_view err_word = " Err=");
+
+// Developer mode stops in the debugger so the developer can look at a failure. With a debugger
+// attached the failed step may be retried, a bounded number of times (never for ever); without
+// one, developer mode takes the normal exits. `attempts` counts the retries of one step.
+bool RetryInDebugger(int& attempts);
+void BreakIfDebugging();
+
+// Runs a procedure's body under its error handler: a failure is retried in the debugger when
+// RetryInDebugger allows, otherwise handed to on_error, whose result becomes the procedure's.
+template <class Body, class OnError>
+auto Guarded(Body&& body, OnError&& on_error) -> decltype(body()) {
+    for (int attempts = 0;;) {
+        try {
+            return body();
+        } catch (const std::exception& e) {
+            if (RetryInDebugger(attempts)) continue;
+            return on_error(e);
+        }
+    }
+}
+
+// The exits of the error-exit convention, each on the LastMsg just recorded.
+void PromptExit(std::string_view severity = "INFO");  // No ends the program
+void FatalExit();                                       // CloseWMsg(LastMsg)
+void BoxExit(int buttons, const std::string& title);
+
+bool DoErrorsNoReturn(const std::string& Where, const std::string& Msg, const std::string& Prompt,
+                      int Buttons, int ExitAnswer, bool ShowAlways, bool UseAppBox,
+                      int32_t BackColour);
+void DoErrors(const std::string& Prompt, int Buttons, const std::string& Msg, bool ShowAlways,
+              bool UseAppBox, int32_t BackColour);
+void CloseWMsg(const std::string& Msg);
+[[noreturn]] void CloseEnd();
+void CloseAll();
+void OpenErrLog(const std::string& Mode);
+void WriteErr(const std::string& Msg);
+
+// The open company file's full path for the error log's second record; the session sets it
+// because the log must not depend on the session module.
+void SetCompanyFileSource(std::function<std::string()> source);
+
+// Text helpers shared by the reports.
+std::string CrLfToTab(std::string_view text);
+std::string SeverityOf(std::string_view report);
+
+}  // namespace services
