@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/seams.h"
+
 namespace platform {
 
 namespace {
@@ -18,7 +20,11 @@ int ConsoleMessageBoxes::Show(const MessageBoxRequest& request) {
     }
     for (std::string line;;) {
         std::cerr << "(y/n) ";
-        if (!std::getline(std::cin, line)) return box::AnswerNo;
+        // Without input nobody can ever answer; ending here is not the same as a No answer.
+        if (!std::getline(std::cin, line)) {
+            std::cerr << "\nNo answer can be read; the program ends.\n";
+            EndProcess(EndPath::Immediate);
+        }
         if (line == "y" || line == "Y") return box::AnswerYes;
         if (line == "n" || line == "N") return box::AnswerNo;
     }

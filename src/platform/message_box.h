@@ -37,7 +37,8 @@ public:
 };
 
 // Boxes on the terminal, for runs without a window system: the prompt goes to stderr and the
-// answer is read from stdin (end of input answers No on a Yes/No box, OK otherwise).
+// answer is read from stdin. A Yes/No box asks again until it gets y or n; when the input has
+// ended, nobody can answer and the program ends.
 class ConsoleMessageBoxes final : public MessageBoxes {
 public:
     int Show(const MessageBoxRequest& request) override;
