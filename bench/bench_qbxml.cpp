@@ -1,0 +1,88 @@
+// The qbXML of the sort run's largest send: an invoice modify request with 30 000 lines, built
+// the way the rewrite builds it and written as text, and the answer to it read back and walked
+// the way the custom-field copy walks it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/sdk/message_sets.h"
+
+namespace {
+
+constexpr int kLines = 30000;
+
+std::string LineText(const char* what, int i) {
+    return std::string(what) + std::to_string(i);
+}
+
+void BuildModifyRequest(sdk::RequestMsgSet& set) {
+    sdk::Object& mod = *set.Append("InvoiceModRq");
+    mod["TxnID"].SetValue("1A2B-1700000000");
+    mod["EditSequence"].SetValue("1700000000");
+    sdk::Object& lines = mod["ORInvoiceLineModList"];
+    for (int i = 0; i < kLines; ++i) {
+        sdk::Object& line = lines.Append()["InvoiceLineMod"];
+        line["TxnLineID"].SetValue(-1);
+        line["ItemRef"]["FullName"].SetValue(LineText("Hardware:Bolts:Hex ", i % 500));
+        line["Desc"].SetValue(LineText("Hex bolt, zinc plated, & washer no. ", i));
+        line["Quantity"].SetValue("12");
+        line["ORRatePriceLevel"]["Rate"].SetValue("0.35");
+        line["Amount"].SetValue("4.20");
+        line["Other1"].SetValue(LineText("bin ", i % 40));
+    }
+}
+
+std::string ModifyResponse() {
+    std::string text =
+        "<?xml version=\"1.0\" ?>\n<QBXML>\n<QBXMLMsgsRs>\n<InvoiceModRs requestID=\"1\" "
+        "statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">\n<InvoiceRet>\n"
+        "<TxnID>1A2B-1700000000</TxnID><EditSequence>1700000001</EditSequence>\n"
+        "<CustomerRef><ListID>80000001-1</ListID><FullName>Smith:Job 1</FullName></CustomerRef>\n";
+    for (int i = 0; i < kLines; ++i) {
+        text += "<InvoiceLineRet><TxnLineID>" + LineText("L-", i) +
+                "</TxnLineID><ItemRef><ListID>80000002-1</ListID><FullName>" +
+                LineText("Hardware:Bolts:Hex ", i % 500) + "</FullName></ItemRef><Desc>" +
+                LineText("Hex bolt, zinc plated, &amp; washer no. ", i) +
+                "</Desc><Quantity>12</Quantity><Rate>0.35</Rate><Amount>4.20</Amount>"
+                "<Other1>bin 7</Other1></InvoiceLineRet>\n";
+    }
+    return text + "</InvoiceRet>\n</InvoiceModRs>\n</QBXMLMsgsRs>\n</QBXML>\n";
+}
+
+void BM_WriteInvoiceModifyOf30000Lines(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        sdk::RequestMsgSet set("US", 7, 0);
+        BuildModifyRequest(set);
+        const std::string text = set.ToXMLString();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteInvoiceModifyOf30000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
+    const std::string text = ModifyResponse();
+    for (auto _ : state) {
+        const auto answer = sdk::ResponseMsgSet::FromXMLString(text);
+        const sdk::Object& invoice = *answer->GetResponseList().GetAt(0).Detail();
+        const sdk::Object& lines = invoice["ORInvoiceLineRetList"];
+        std::size_t seen = 0;
+        for (int i = 0; i < lines.Count(); ++i) {
+            const sdk::Object& line = (*lines.GetAt(i))["InvoiceLineRet"];
+            seen += line["TxnLineID"].GetAsString().size();
+            seen += line["ItemRef"]["FullName"].GetAsString().size();
+            seen += line["Desc"].GetAsString().size();
+            seen += line["Amount"].GetAsString().size();
+        }
+        if (lines.Count() != kLines) state.SkipWithError("lines missing from the answer");
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadInvoiceModifyAnswerOf30000Lines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#pragma once
+// How a value member takes a value: the conversions SetValue allows, the reading of a value from
+// its canonical text (requests set by text, responses read from qbXML), and the text written.
+#include <string>
+#include <string_view>
+
+#include "platform/sdk/schema.h"
+#include "platform/sdk/value.h"
+
+namespace sdk {
+
+// The value `member` holds when given `text`; false when the text is not the canonical text of
+// the member's type (or, for an enumeration, none of its names).
+bool ValueFromText(const schema::Member& member, std::string_view text, Value& out);
+
+// Text, id and GUID members hold their value as text.
+bool IsTextMember(const schema::Member& member);
+
+// The text a text member holds when a caller sets `value` (any value, as its canonical text);
+// raises RunTimeError 5 for a text over the maximum length and 13 for no value at all. `owner`
+// names the member's owner in the messages.
+std::string TextForMember(const schema::Member& member, Value value, std::string_view owner);
+
+// The value any other member holds when a caller sets `value`; raises RunTimeError 13 for a value
+// of the wrong type and 5 for an enumeration code or name the member lacks.
+Value ConvertForMember(const schema::Member& member, Value value, std::string_view owner);
+
+// The text written for a stored value (an enumeration code as its name), and the same appended.
+std::string MemberText(const schema::Member& member, const Value& value);
+void AppendMemberText(std::string& out, const schema::Member& member, const Value& value);
+
+}  // namespace sdk

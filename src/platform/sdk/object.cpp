@@ -1,0 +1,399 @@
+#include "platform/sdk/object.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "platform/sdk/errors.h"
+#include "platform/sdk/member_value.h"
+#include "platform/sdk/qbxml.h"
+
+namespace sdk {
+
+using schema::Kind;
+
+namespace {
+
+// Large blocks freed by one tree are kept for the next: a 30 000-line request or answer takes
+// tens of megabytes, and memory handed back to the system costs a page fault per page when it is
+// taken again. The cache is bounded and shared by every thread.
+class BlockCache {
+public:
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
+    // Never destroyed: trees held by module-level records go after every static is gone.
+    static BlockCache& Instance() {
+        static BlockCache* const cache = new BlockCache;
+        return *cache;
+    }
+    void* Take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!free_.empty()) {
+                void* block = free_.back();
+                free_.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(kBlockSize);
+    }
+    void Give(void* block) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (free_.size() < kKept) {
+                free_.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    std::mutex mutex_;
+    std::vector<void*> free_;
+};
+
+}  // namespace
+
+// Objects are many and small (a 30 000-line modify request makes over 300 000), so a tree takes
+// them, their child tables and their text from one arena: bump allocation in blocks that grow
+// from a few kilobytes (most trees are one small request) to the cached 1 MB blocks. Nothing in
+// an object needs destroying: the tree goes as a whole when its arena, shared by every handle,
+// goes.
+struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
+    ObjectArena() = default;
+    ObjectArena(const ObjectArena&) = delete;
+    ObjectArena& operator=(const ObjectArena&) = delete;
+    ~ObjectArena() {
+        for (const Block& b : blocks) {
+            if (b.cached) {
+                BlockCache::Instance().Give(b.data);
+            } else {
+                ::operator delete(b.data);
+            }
+        }
+    }
+
+    template <class T>
+    T* Allocate(std::size_t count) {
+        used += count * sizeof(T);
+        return static_cast<T*>(Bytes(count * sizeof(T), alignof(T)));
+    }
+
+    std::size_t used = 0;  // bytes handed out
+
+private:
+    struct Block {
+        void* data;
+        bool cached;
+    };
+
+    void* Bytes(std::size_t bytes, std::size_t align) {
+        if (void* at = Fit(bytes, align)) return at;
+        const std::size_t needed = bytes + align;
+        if (needed > BlockCache::kBlockSize / 4) {
+            // Too big to share a block (a long list's table): a block of its own; the current
+            // block stays current.
+            void* own = ::operator new(needed);
+            blocks.push_back({own, false});
+            std::size_t space = needed;
+            return std::align(align, bytes, own, space);
+        }
+        blockSize = blockSize == 0 ? 4096 : std::min(blockSize * 4, BlockCache::kBlockSize);
+        while (blockSize < needed) blockSize *= 4;
+        const bool cached = blockSize == BlockCache::kBlockSize;
+        void* data = cached ? BlockCache::Instance().Take() : ::operator new(blockSize);
+        blocks.push_back({data, cached});
+        next = static_cast<char*>(data);
+        end = next + blockSize;
+        return Fit(bytes, align);
+    }
+
+    // `bytes` at `align` from the current block, or null when they do not fit.
+    void* Fit(std::size_t bytes, std::size_t align) {
+        void* at = next;
+        std::size_t space = static_cast<std::size_t>(end - next);
+        if (!std::align(align, bytes, at, space)) return nullptr;
+        next = static_cast<char*>(at) + bytes;
+        return at;
+    }
+
+    std::vector<Block> blocks;
+    char* next = nullptr;
+    char* end = nullptr;
+    std::size_t blockSize = 0;
+};
+
+static_assert(std::is_trivially_destructible_v<Object>,
+              "objects are released with their arena, without their destructors");
+
+namespace {
+
+bool IsContainerKind(Kind kind) {
+    return kind == Kind::Aggregate || kind == Kind::Choice || kind == Kind::Group ||
+           kind == Kind::Request;
+}
+
+}  // namespace
+
+Object::Object(Key, const schema::Member& spec, Object* parent, std::uint16_t slot,
+               std::int16_t version, ObjectArena* arena)
+    : spec_(&spec), parent_(parent), arena_(arena), version_(version), slot_(slot) {}
+
+std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Version version) {
+    auto arena = std::make_shared<ObjectArena>();
+    Object* root = new (arena->Allocate<Object>(1))
+        Object(Key{}, spec, nullptr, 0, static_cast<std::int16_t>(version), arena.get());
+    return std::shared_ptr<Object>(std::move(arena), root);
+}
+
+Value Object::Public(const Stored& stored) {
+    return std::visit([](const auto& held) { return Value(held); }, stored);
+}
+
+Object::Stored Object::Keep(Value value) {
+    return std::visit(
+        [](auto&& held) -> Stored {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::string> || std::is_same_v<Held, DateTime>) {
+                return std::monostate{};  // kept as text, in the arena
+            } else {
+                return held;
+            }
+        },
+        std::move(value));
+}
+
+std::shared_ptr<Object> Object::Handle(Object* object) const {
+    return std::shared_ptr<Object>(arena_->shared_from_this(), object);
+}
+
+Object* Object::New(const schema::Member& spec, std::size_t slot) {
+    return new (arena_->Allocate<Object>(1))
+        Object(Key{}, spec, this, static_cast<std::uint16_t>(slot), version_, arena_);
+}
+
+std::string_view Object::Owner() const {
+    return parent_ ? parent_->Name() : Name();
+}
+
+void Object::RequireKind(bool ok, std::string_view operation) const {
+    if (!ok) {
+        throw platform::RunTimeError(errnum::MemberNotFound,
+                                     "Object doesn't support this property or method: " +
+                                         std::string(Name()) + " has no " + std::string(operation));
+    }
+}
+
+const schema::Definition& Object::Container(std::string_view member) const {
+    if (!IsContainerKind(spec_->kind)) {
+        throw platform::RunTimeError(
+            errnum::MemberNotFound,
+            "Object doesn't support this property or method: " + std::string(Name()) + " is a " +
+                (IsList() ? "list" : "value") + " and has no member " + std::string(member));
+    }
+    return *spec_->def;
+}
+
+bool Object::IsList() const {
+    return spec_->kind == Kind::ValueList || spec_->kind == Kind::AggregateList ||
+           spec_->kind == Kind::ChoiceList;
+}
+
+Object& Object::Child(std::size_t slot) {
+    const schema::Definition& def = *spec_->def;
+    if (!children_.items) {
+        const std::size_t slots = def.members.size();
+        children_.items = arena_->Allocate<Object*>(slots);
+        std::fill_n(children_.items, slots, nullptr);
+        children_.size = children_.capacity = static_cast<std::uint32_t>(slots);
+    }
+    Object*& child = children_.items[slot];
+    if (!child) child = New(def.members[slot], slot);
+    return *child;
+}
+
+Object& Object::NewItem() {
+    if (children_.size == children_.capacity) {
+        const std::uint32_t capacity = children_.capacity ? children_.capacity * 2 : 4;
+        Object** items = arena_->Allocate<Object*>(capacity);
+        std::copy(children_.items, children_.items + children_.size, items);
+        children_.items = items;  // the old table stays in the arena until the tree goes
+        children_.capacity = capacity;
+    }
+    Object* item = New(*spec_->item, children_.size);
+    children_.items[children_.size++] = item;
+    return *item;
+}
+
+void Object::MarkContent() {
+    for (Object* o = this; o; o = o->parent_) {
+        o->hasContent_ = true;
+        if (o->parent_ && o->parent_->spec_->kind == Kind::Choice) {
+            o->parent_->selected_ = static_cast<std::int16_t>(o->slot_);
+        }
+    }
+}
+
+const schema::Route& Object::RouteTo(std::string_view member) const {
+    const schema::Route* found = Container(member).byName.Find(member);
+    if (!found) {
+        throw platform::RunTimeError(
+            errnum::MemberNotFound,
+            "Object doesn't support this property or method: " + std::string(Name()) +
+                " has no member " + std::string(member));
+    }
+    return *found;
+}
+
+Object& Object::operator[](std::string_view member) {
+    const schema::Route& route = RouteTo(member);
+    // Every step is checked before anything is made, so a refused member leaves no trace.
+    const schema::Definition* stepDef = spec_->def;
+    for (std::size_t i = 0; i < route.length; ++i) {
+        const schema::Member& step = stepDef->members[route.slots[i]];
+        if (step.since > version_) {
+            throw platform::RunTimeError(errnum::SdkUnsupportedByVersion,
+                                         std::string(member) + " of " + std::string(Name()) +
+                                             " needs qbXML " + schema::VersionText(step.since) +
+                                             "; the request set is for qbXML " +
+                                             schema::VersionText(version_));
+        }
+        stepDef = step.def;
+    }
+    Object* current = this;
+    for (std::size_t i = 0; i < route.length; ++i) {
+        const std::size_t slot = route.slots[i];
+        Object& next = current->Child(slot);
+        if (current->spec_->kind == Kind::Choice && !current->hasContent_) {
+            current->selected_ = static_cast<std::int16_t>(slot);
+        }
+        current = &next;
+    }
+    return *current;
+}
+
+const Object* Object::Find(std::string_view member) const {
+    const schema::Route& route = RouteTo(member);
+    const Object* current = this;
+    for (std::size_t i = 0; i < route.length && current; ++i) {
+        current = current->children_.At(route.slots[i]);
+    }
+    return current;
+}
+
+const Object& Object::operator[](std::string_view member) const {
+    const Object* found = Find(member);
+    if (!found) {
+        throw platform::RunTimeError(
+            errnum::ObjectNotSet, "Object variable or With block variable not set: " +
+                                      std::string(Name()) + " carries no " + std::string(member));
+    }
+    return *found;
+}
+
+void Object::StoreText(std::string_view text) {
+    char* stored = arena_->Allocate<char>(text.size());
+    std::copy(text.begin(), text.end(), stored);
+    text_ = std::string_view(stored, text.size());
+    value_ = std::monostate{};
+}
+
+std::string Object::CurrentText() const {
+    return std::holds_alternative<std::monostate>(value_) ? std::string(text_)
+                                                          : MemberText(*spec_, Public(value_));
+}
+
+void Object::SetValue(Value value) {
+    RequireKind(spec_->kind == Kind::Value, "SetValue");
+    if (IsTextMember(*spec_)) {
+        StoreText(TextForMember(*spec_, std::move(value), Owner()));
+    } else if (spec_->type == schema::ValueType::DateTime) {
+        StoreText(ToText(ConvertForMember(*spec_, std::move(value), Owner())));
+    } else {
+        value_ = Keep(ConvertForMember(*spec_, std::move(value), Owner()));
+    }
+    state_ = State::Set;
+    MarkContent();
+}
+
+void Object::SetEmpty() {
+    RequireKind(spec_->kind == Kind::Value, "SetEmpty");
+    value_ = std::monostate{};
+    text_ = {};
+    state_ = State::Empty;
+    MarkContent();
+}
+
+Value Object::GetValue() const {
+    RequireKind(spec_->kind == Kind::Value, "GetValue");
+    if (state_ == State::Set && std::holds_alternative<std::monostate>(value_)) {
+        DateTime stamp;
+        if (spec_->type == schema::ValueType::DateTime && ParseDateTime(text_, stamp)) return stamp;
+        return std::string(text_);
+    }
+    return Public(value_);
+}
+
+std::string Object::GetAsString() const {
+    RequireKind(spec_->kind == Kind::Value, "GetAsString");
+    return CurrentText();
+}
+
+int Object::GetMaxLength() const {
+    RequireKind(spec_->kind == Kind::Value, "GetMaxLength");
+    return spec_->maxLength;
+}
+
+Object& Object::Add(Value value) {
+    RequireKind(spec_->kind == Kind::ValueList, "Add");
+    Object& item = NewItem();
+    try {
+        item.SetValue(std::move(value));
+    } catch (...) {
+        --children_.size;  // a refused value adds no item
+        throw;
+    }
+    return item;
+}
+
+Object& Object::Append() {
+    RequireKind(spec_->kind == Kind::AggregateList || spec_->kind == Kind::ChoiceList, "Append");
+    return NewItem();
+}
+
+int Object::Count() const {
+    RequireKind(IsList(), "Count");
+    return static_cast<int>(children_.size);
+}
+
+std::shared_ptr<Object> Object::GetAt(int index) {
+    RequireKind(IsList(), "GetAt");
+    CheckIndex(index, static_cast<int>(children_.size), Name(), "items");
+    return Handle(children_.items[index]);
+}
+
+std::shared_ptr<const Object> Object::GetAt(int index) const {
+    return const_cast<Object*>(this)->GetAt(index);
+}
+
+int Object::OrType() const {
+    RequireKind(spec_->kind == Kind::Choice, "OrType");
+    return selected_;
+}
+
+std::size_t ObjectIo::TextEstimate(const Object& object) {
+    return 256 + object.arena_->used / 2;
+}
+
+std::string Object::ToXMLString() const {
+    std::string out;
+    out.reserve(ObjectIo::TextEstimate(*this));
+    ObjectIo::Write(*this, out, 0);
+    return out;
+}
+
+}  // namespace sdk

@@ -1,0 +1,131 @@
+#pragma once
+// One element of a qbXML request or response, reached by the member names the SDK's objects
+// have: a request, an aggregate such as "CustomerRef", a value such as "TxnID", a list such as
+// "RefNumberList" or "ORInvoiceLineRetList", or an OR such as "ORRate". The schema decides what an
+// element holds; the object keeps what the caller set (request side) or what the response carried.
+//
+// Request side (a non-const object): obj["Member"] creates the member on first use. A member the
+// schema lacks raises RunTimeError 438 naming the member and its owner; a member newer than the
+// request set's qbXML version raises 0x8004030B at that statement. Reaching an alternative of an
+// OR selects it until some alternative receives a value; from then on the alternative that
+// received a value last is the one written. Members that never receive a value are not written.
+//
+// Response side (objects reached through const): Find("Member") gives nullptr when the response
+// does not carry the member; obj["Member"] raises RunTimeError 91 in that case. Both raise 438
+// for a name the schema lacks.
+//
+// The objects of one request or response form a tree that is kept as a whole: every handle
+// (the shared_ptr from RequestMsgSet::Append, Response::Detail or GetAt) keeps the tree alive,
+// so a line taken with GetAt stays valid after its response set is gone. References (Object&)
+// are valid while some handle of their tree is. A tree belongs to one thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/sdk/schema.h"
+#include "platform/sdk/value.h"
+
+namespace sdk {
+
+struct ObjectArena;
+
+class Object {
+    struct Key {};  // only the layer makes objects
+
+public:
+    // The root of a new tree (a request, or a response element read from qbXML) built against
+    // `version`.
+    static std::shared_ptr<Object> MakeRoot(const schema::Member& spec, schema::Version version);
+
+    Object(Key, const schema::Member& spec, Object* parent, std::uint16_t slot,
+           std::int16_t version, ObjectArena* arena);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string_view Name() const { return spec_->name; }
+
+    Object& operator[](std::string_view member);
+    const Object& operator[](std::string_view member) const;
+    const Object* Find(std::string_view member) const;
+
+    // Value members. SetValue takes the member's own type or its canonical text (a number member
+    // also takes int, double and Amount; a text member takes any value as its canonical text);
+    // anything else raises RunTimeError 13, a text over the maximum length or an enumeration code
+    // or name the member lacks raises 5. GetValue of a member never set gives std::monostate;
+    // an enumeration gives its code, GetAsString its qbXML name.
+    void SetValue(Value value);
+    void SetEmpty();  // written as an empty element, which clears the field in a modify request
+    Value GetValue() const;
+    std::string GetAsString() const;
+    int GetMaxLength() const;  // in characters; 0 for members without a limit
+
+    // Lists: Add for lists of values, Append for lists of aggregates and ORs. GetAt counts from 0
+    // and raises RunTimeError 9 outside the list.
+    Object& Add(Value value);
+    Object& Append();
+    int Count() const;
+    std::shared_ptr<Object> GetAt(int index);
+    std::shared_ptr<const Object> GetAt(int index) const;
+
+    // ORs: the position of the present alternative in qbXML order (ORItemRet: 0 service item
+    // ... 11 group item), -1 when none is present.
+    int OrType() const;
+
+    // 594 for the custom-field definition list of a response; 0 for other objects.
+    int ObjectType() const { return spec_->objectType; }
+
+    // The qbXML text of this element (a request without its requestID).
+    std::string ToXMLString() const;
+
+private:
+    friend struct ObjectIo;
+    friend struct ObjectIoDetail;
+    enum class State : std::uint8_t { Unset, Set, Empty };
+
+    // What a value member holds when it is not text; nothing in it needs destroying. Date-times
+    // are rare (filters, TimeModified) and kept as their canonical text, so the slot stays small.
+    using Stored = std::variant<std::monostate, bool, int, double, Amount, Date>;
+    static Stored Keep(Value value);  // a value that is not text, as stored
+    static Value Public(const Stored& stored);
+
+    // Child objects by slot (containers) or in order (lists), in the tree's arena.
+    struct Children {
+        Object** items = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
+        Object* const* begin() const { return items; }
+        Object* const* end() const { return items + size; }
+        Object* At(std::size_t slot) const { return slot < size ? items[slot] : nullptr; }
+    };
+
+    const schema::Definition& Container(std::string_view member) const;
+    const schema::Route& RouteTo(std::string_view member) const;
+    bool IsList() const;
+    std::shared_ptr<Object> Handle(Object* object) const;
+    Object* New(const schema::Member& spec, std::size_t slot);
+    Object& Child(std::size_t slot);
+    Object& NewItem();
+    void MarkContent();
+    void StoreText(std::string_view text);
+    std::string CurrentText() const;
+    std::string_view Owner() const;
+    void RequireKind(bool ok, std::string_view operation) const;
+
+    const schema::Member* spec_;
+    Object* parent_;
+    ObjectArena* arena_;
+    Children children_;
+    // A value member's value: text members, date-times and enumeration names newer than the
+    // schema keep it as text in the arena; the others in value_, which is then not monostate.
+    std::string_view text_;
+    Stored value_;
+    std::int16_t version_;  // the request set's qbXML version; responses: schema::kAnyVersion
+    std::uint16_t slot_;
+    std::int16_t selected_ = -1;
+    bool hasContent_ = false;
+    State state_ = State::Unset;
+};
+
+}  // namespace sdk

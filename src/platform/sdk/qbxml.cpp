@@ -1,0 +1,310 @@
+#include "platform/sdk/qbxml.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+
+#include "platform/sdk/errors.h"
+#include "platform/sdk/member_value.h"
+
+namespace sdk {
+
+using schema::Kind;
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void AppendCharacterReference(std::string& out, char32_t code) {
+    out += "&#";
+    out += std::to_string(static_cast<unsigned long>(code));
+    out += ';';
+}
+
+// Decodes one UTF-8 sequence at text[i]; advances i. Broken sequences give U+FFFD for one byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    if (length == 1 || lead >= 0xF8 || i + length > text.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    i += length;
+    const bool valid = code >= kSmallest[length] && code <= 0x10FFFF &&
+                       !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
+    return valid ? code : kReplacement;
+}
+
+void Indent(std::string& out, int depth) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    // Plain characters are copied in runs; only the others are looked at one by one.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[c] = true;
+        for (char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+        plain['\t'] = plain['\n'] = true;
+        return plain;
+    }();
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char u = static_cast<unsigned char>(text[i]);
+        if (kPlain[u]) {
+            ++i;
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        if (u >= 0x80) {
+            AppendCharacterReference(out, DecodeUtf8(text, i));
+        } else {
+            switch (u) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                case '\'':
+                    out += "&apos;";
+                    break;
+                case '\r':
+                    out += "&#13;";
+                    break;  // a raw CR would come back as LF
+                default:
+                    AppendCharacterReference(out, kReplacement);  // XML cannot carry it
+            }
+            ++i;
+        }
+        run = i;
+    }
+    out.append(text.data() + run, i - run);
+}
+
+struct ObjectIoDetail {
+    static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
+
+    // Whether any member in [from, to) of a container is written as an element.
+    static bool HasElements(const Object& o, std::size_t from, std::size_t to) {
+        for (std::size_t slot = from; slot < to; ++slot) {
+            const Object* child = o.children_.At(slot);
+            if (child && IsElement(*child)) return true;
+        }
+        return false;
+    }
+
+    static void Attributes(const Object& o, std::string& out) {
+        for (const Object* child : o.children_) {
+            if (!child || !child->spec_->attribute || child->state_ != Object::State::Set) continue;
+            out += ' ';
+            out += child->spec_->element;
+            out += "=\"";
+            AppendEscaped(out, child->CurrentText());
+            out += '"';
+        }
+    }
+
+    static void Children(const Object& o, std::size_t from, std::size_t to, std::string& out,
+                         int depth) {
+        for (std::size_t slot = from; slot < to; ++slot) {
+            const Object* child = o.children_.At(slot);
+            if (child && IsElement(*child)) ObjectIo::Write(*child, out, depth);
+        }
+    }
+
+    static void StartTag(const Object& o, std::string_view name, std::string_view requestId,
+                         std::string& out, int depth) {
+        Indent(out, depth);
+        out += '<';
+        out += name;
+        if (!requestId.empty()) {
+            out += " requestID=\"";
+            AppendEscaped(out, requestId);
+            out += '"';
+        }
+        Attributes(o, out);
+    }
+
+    static void EndTag(std::string_view name, std::string& out, int depth) {
+        Indent(out, depth);
+        out += "</";
+        out += name;
+        out += ">\n";
+    }
+
+    // <name attributes>members [from, to)</name>, or <name attributes/> when none is written.
+    static void Element(const Object& o, std::string_view name, std::string_view requestId,
+                        std::size_t from, std::size_t to, std::string& out, int depth) {
+        StartTag(o, name, requestId, out, depth);
+        if (!HasElements(o, from, to)) {
+            out += "/>\n";
+            return;
+        }
+        out += ">\n";
+        Children(o, from, to, out, depth + 1);
+        EndTag(name, out, depth);
+    }
+
+    static void WriteValue(const Object& o, std::string& out, int depth) {
+        if (o.state_ == Object::State::Unset) return;
+        Indent(out, depth);
+        out += o.spec_->openTag;
+        if (o.state_ == Object::State::Set) {
+            if (std::holds_alternative<std::monostate>(o.value_)) {
+                AppendEscaped(out, o.text_);
+            } else {
+                // Numbers, dates, Booleans and enumeration names have nothing to escape.
+                AppendMemberText(out, *o.spec_, Object::Public(o.value_));
+            }
+        }
+        out += o.spec_->closeTag;
+    }
+
+    static void ReadValue(Object& o, const pugi::xml_node& element) {
+        const schema::Member& m = *o.spec_;
+        std::string_view text = element.text().get();
+        o.state_ = Object::State::Set;
+        if (IsTextMember(m)) {
+            o.StoreText(text);
+            return;
+        }
+        text = Trimmed(text);
+        sdk::Value read;
+        if (ValueFromText(m, text, read)) {
+            if (m.type == schema::ValueType::DateTime) {
+                o.StoreText(ToText(read));  // in its canonical form
+            } else {
+                o.value_ = Object::Keep(std::move(read));
+            }
+            return;
+        }
+        if (m.type != schema::ValueType::Enum) {
+            throw platform::RunTimeError(errnum::MalformedResponse,
+                                         "The response's " + std::string(m.element) + " holds '" +
+                                             std::string(text) +
+                                             "', which is not a value of its type");
+        }
+        o.StoreText(text);  // a name newer than the table: kept as its text
+    }
+
+    static Object& Present(Object& o) {
+        o.hasContent_ = true;
+        if (o.parent_ && o.parent_->spec_->kind == Kind::Choice) {
+            o.parent_->selected_ = static_cast<std::int16_t>(o.slot_);
+        }
+        return o;
+    }
+
+    static void Fill(Object& container, const pugi::xml_node& element) {
+        const schema::Definition& def = *container.spec_->def;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            const schema::Route* found = def.byElement.Find(child.name());
+            if (!found) continue;  // an element newer than the table
+            // The container already counts as present; what is made below it is marked as it
+            // is made, so no walk back up is needed.
+            Object* current = &container;
+            for (std::size_t i = 0; i < found->length; ++i) {
+                Object& next = current->Child(found->slots[i]);
+                Present(next);
+                current = next.IsList() ? &Present(next.NewItem()) : &next;
+            }
+            if (current->spec_->kind == Kind::Value) {
+                ReadValue(*current, child);
+            } else {
+                Fill(*current, child);
+            }
+        }
+    }
+};
+
+void ObjectIo::Write(const Object& o, std::string& out, int depth) {
+    const schema::Member& m = *o.spec_;
+    switch (m.kind) {
+        case Kind::Value:
+            ObjectIoDetail::WriteValue(o, out, depth);
+            break;
+        case Kind::ValueList:
+        case Kind::AggregateList:
+        case Kind::ChoiceList:
+            for (const Object* item : o.children_) Write(*item, out, depth);
+            break;
+        case Kind::Aggregate:
+            if (o.hasContent_) {
+                ObjectIoDetail::Element(o, m.element, {}, 0, m.def->members.size(), out, depth);
+            }
+            break;
+        case Kind::Choice:
+            if (o.selected_ >= 0) {
+                const Object* chosen = o.children_.At(static_cast<std::size_t>(o.selected_));
+                if (chosen && chosen->hasContent_) Write(*chosen, out, depth);
+            }
+            break;
+        case Kind::Group:
+            ObjectIoDetail::Children(o, 0, m.def->members.size(), out, depth);
+            break;
+        case Kind::Request:
+            WriteRequest(o, {}, out, depth);
+            break;
+    }
+}
+
+void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, std::string& out,
+                            int depth) {
+    const schema::Definition& def = *request.spec_->def;
+    if (def.wrapper.empty()) {
+        ObjectIoDetail::Element(request, def.name, requestId, 0, def.members.size(), out, depth);
+        return;
+    }
+    // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
+    ObjectIoDetail::StartTag(request, def.name, requestId, out, depth);
+    out += ">\n";
+    ObjectIoDetail::Element(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
+    ObjectIoDetail::Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
+    ObjectIoDetail::EndTag(def.name, out, depth);
+}
+
+std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
+                                       const pugi::xml_node& element) {
+    auto root = Object::MakeRoot(envelope, schema::kAnyVersion);
+    root->hasContent_ = true;
+    ObjectIoDetail::Fill(*root, element);
+    return root;
+}
+
+std::shared_ptr<const Object> ObjectIo::FirstChild(const Object& envelope) {
+    Object* first = envelope.children_.At(0);
+    return first ? envelope.Handle(first) : nullptr;
+}
+
+}  // namespace sdk

@@ -1,0 +1,39 @@
+#pragma once
+// qbXML text of objects: the writer of request elements (schema order, escaped values, only the
+// members that received a value) and the reader that builds response objects from an element.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/sdk/object.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace sdk {
+
+struct ObjectIo {
+    // Appends `object` as qbXML, indented by `depth` levels.
+    static void Write(const Object& object, std::string& out, int depth);
+    // Appends a request element with its requestID attribute.
+    static void WriteRequest(const Object& request, std::string_view requestId, std::string& out,
+                             int depth);
+    // The object `envelope` describes, filled from `element`; elements the schema lacks are
+    // passed over. Raises RunTimeError MalformedResponse for a value that is not in its type's
+    // canonical text.
+    static std::shared_ptr<Object> Read(const schema::Member& envelope,
+                                        const pugi::xml_node& element);
+    // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects take
+    // several times the room of their qbXML. Reserved room that is not written costs nothing.
+    static std::size_t TextEstimate(const Object& object);
+    // The first member of an envelope read by Read (the response's record or record list).
+    static std::shared_ptr<const Object> FirstChild(const Object& envelope);
+};
+
+// Appends `text` escaped for element content or an attribute value: the five XML specials as
+// entities, a carriage return and every character beyond ASCII as character references, and
+// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD.
+void AppendEscaped(std::string& out, std::string_view text);
+
+}  // namespace sdk

@@ -1,0 +1,136 @@
+#pragma once
+// The qbXML schema the object model is driven by: every request, response record and filter the
+// program uses, with its members in qbXML order, the qbXML version each appeared in, the value
+// type and maximum length of each value, and the response kinds with their type numbers. It is
+// read once from the table in schema_table.cpp; nothing else in the layer knows the elements of
+// requests and records.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sdk::schema {
+
+// A qbXML version as major * 100 + minor (7.0 is 700, 2.1 is 201).
+using Version = int;
+inline constexpr Version kAnyVersion = 9999;
+
+enum class ValueType : std::uint8_t {
+    Text,  // STRTYPE
+    Id,    // IDTYPE (ListID, TxnID, TxnLineID)
+    Guid,  // GUIDTYPE (OwnerID: "0" or a GUID)
+    Bool,
+    Int,
+    Amount,
+    Price,
+    Quantity,
+    Percent,
+    Date,
+    DateTime,
+    Enum,
+};
+
+enum class Kind : std::uint8_t {
+    Value,
+    ValueList,
+    Aggregate,
+    AggregateList,
+    Choice,      // an OR: at most one alternative is written
+    ChoiceList,  // a repeated OR, such as the line list of a transaction
+    Group,       // several members that qbXML writes without an element of their own
+    Request,
+};
+
+struct Enumeration {
+    std::string_view name;
+    std::vector<std::string_view> names;  // the enumeration code is the index
+};
+
+struct Definition;
+
+struct Member {
+    std::string_view name;     // the name callers reach it by ("RefNumberList", "CustomerRef")
+    std::string_view element;  // the element (or attribute) written; a list's item element
+    Kind kind = Kind::Value;
+    bool attribute = false;
+    Version since = 0;
+    ValueType type = ValueType::Text;  // values and value lists
+    int maxLength = 0;                 // text members, in characters; 0: no limit
+    const Enumeration* enumeration = nullptr;
+    const Definition* def = nullptr;  // aggregates, choices, groups, requests; a list's item def
+    const Member* item = nullptr;     // lists: one item
+    int objectType = 0;
+    std::string openTag;   // "<Desc>", made once for the writer
+    std::string closeTag;  // "</Desc>\n"
+};
+
+// The slots from a container down to a member: more than one slot when the member sits inside an
+// OR or a group that callers may step over (so "FromTxnDate" is found on "TxnDateRangeFilter").
+struct Route {
+    std::uint8_t length = 0;
+    std::array<std::uint16_t, 6> slots{};
+};
+
+// The names of one definition (its members, or the elements a response may carry) and where
+// each leads. Definitions have a few dozen names at most, so a small open-addressing table with
+// a cheap hash beats std::unordered_map on the path every member access takes.
+class RouteTable {
+public:
+    bool Insert(std::string_view name, const Route& route);  // false when the name is there
+    const Route* Find(std::string_view name) const {
+        if (entries_.empty()) return nullptr;
+        const std::size_t mask = entries_.size() - 1;
+        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            const Entry& e = entries_[i];
+            if (e.name.empty()) return nullptr;
+            if (e.name == name) return &e.route;
+        }
+    }
+
+private:
+    struct Entry {
+        std::string_view name;  // empty: a free entry
+        Route route;
+    };
+    // The names of one definition differ enough in length and in their first, middle and last
+    // characters; names that share all four only probe a little further.
+    static std::size_t Hash(std::string_view name) {
+        if (name.empty()) return 0;
+        const auto at = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
+        return name.size() * 0x9E37u + at(0) * 31u + at(name.size() / 2) * 131u +
+               at(name.size() - 1) * 7u;
+    }
+    std::vector<Entry> entries_;  // a power of two in size, at most half full
+    std::size_t count_ = 0;
+};
+
+struct Definition {
+    std::string_view name;
+    Kind kind = Kind::Aggregate;
+    Version since = 0;
+    std::string_view wrapper;      // requests: the inner element (InvoiceMod); may be empty
+    std::size_t wrappedCount = 0;  // requests: members [0, wrappedCount) go inside the wrapper
+    std::vector<Member> members;   // in qbXML order
+    RouteTable byName;             // member names callers use
+    RouteTable byElement;          // element names a response carries
+};
+
+struct ResponseKind {
+    std::string_view name;  // "InvoiceQueryRs"
+    int type = 0;           // the response type number callers compare
+    // The response element read as an aggregate; its one member, when it has one, is the record
+    // or record list the response carries.
+    const Member* envelope = nullptr;
+};
+
+// The request element's root member ("InvoiceModRq"), or null for a name the schema lacks.
+const Member* FindRequest(std::string_view name);
+// The response kind of an element such as "InvoiceQueryRs", or null.
+const ResponseKind* FindResponse(std::string_view name);
+// Every response kind, for tests that walk them all.
+const std::vector<const ResponseKind*>& ResponseKinds();
+
+std::string VersionText(Version version);
+
+}  // namespace sdk::schema

@@ -1,0 +1,593 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <pugixml.hpp>
+#include <string>
+
+#include "platform/sdk/errors.h"
+#include "platform/sdk/message_sets.h"
+#include "sdk_test_support.h"
+
+using namespace sdk;
+using sdktest::ErrorOf;
+
+namespace {
+
+// Reaches a member down a path such as "ORInvoiceLineModList/+/InvoiceLineMod/Desc", where "+"
+// appends a new item to the list before it.
+Object& Reach(Object& from, std::string_view path) {
+    Object* current = &from;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        current = step == "+" ? &current->Append() : &(*current)[step];
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return *current;
+}
+
+// The text of the first request of a set, without the document around it.
+std::string FirstRequestText(const RequestMsgSet& set) {
+    const std::string text = set.ToXMLString();
+    const std::size_t start = text.find("    <", text.find("<QBXMLMsgsRq"));
+    const std::size_t end = text.find("  </QBXMLMsgsRq>");
+    return text.substr(start, end - start);
+}
+
+}  // namespace
+
+TEST(SdkRequestWriter, WritesMembersInQbxmlOrderWhateverTheOrderOfTheStatements) {
+    RequestMsgSet set("US", 7, 0);
+    Object& mod = *set.Append("InvoiceModRq");
+    Object& line = Reach(mod, "ORInvoiceLineModList/+/InvoiceLineMod");
+    line["Other1"].SetValue("note");
+    line["Amount"].SetValue("20");
+    line["SalesTaxCodeRef"]["FullName"].SetValue("Tax");
+    line["ORRatePriceLevel"]["Rate"].SetValue("10");
+    line["Quantity"].SetValue(2);
+    line["Desc"].SetValue("Hex bolt");
+    line["ItemRef"]["FullName"].SetValue("Parts:Bolt");
+    line["TxnLineID"].SetValue(-1);
+    mod["ShipMethodRef"]["FullName"].SetValue("UPS");
+    mod["IncludeRetElementList"].Add("TxnID");
+    mod["EditSequence"].SetValue("1700000000");
+    mod["TxnID"].SetValue("A1-1700000000");
+    mod["IsPending"].SetValue(false);
+
+    EXPECT_EQ(FirstRequestText(set),
+              "    <InvoiceModRq requestID=\"1\">\n"
+              "      <InvoiceMod>\n"
+              "        <TxnID>A1-1700000000</TxnID>\n"
+              "        <EditSequence>1700000000</EditSequence>\n"
+              "        <IsPending>false</IsPending>\n"
+              "        <ShipMethodRef>\n"
+              "          <FullName>UPS</FullName>\n"
+              "        </ShipMethodRef>\n"
+              "        <InvoiceLineMod>\n"
+              "          <TxnLineID>-1</TxnLineID>\n"
+              "          <ItemRef>\n"
+              "            <FullName>Parts:Bolt</FullName>\n"
+              "          </ItemRef>\n"
+              "          <Desc>Hex bolt</Desc>\n"
+              "          <Quantity>2</Quantity>\n"
+              "          <Rate>10</Rate>\n"
+              "          <Amount>20.00</Amount>\n"
+              "          <SalesTaxCodeRef>\n"
+              "            <FullName>Tax</FullName>\n"
+              "          </SalesTaxCodeRef>\n"
+              "          <Other1>note</Other1>\n"
+              "        </InvoiceLineMod>\n"
+              "      </InvoiceMod>\n"
+              "      <IncludeRetElement>TxnID</IncludeRetElement>\n"
+              "    </InvoiceModRq>\n");
+}
+
+TEST(SdkRequestWriter, WritesTheDocumentAroundTheRequests) {
+    RequestMsgSet set("US", 6, 0);
+    set.SetOnError(1);
+    set.Append("HostQueryRq");
+    Object& query = *set.Append("ItemQueryRq");
+    query["iterator"].SetValue("Continue");
+    query["iteratorID"].SetValue("{4b2-\"x\"}");
+    query["ListFilter"]["MaxReturned"].SetValue(500);
+    EXPECT_EQ(set.ToXMLString(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<?qbxml version=\"6.0\"?>\n"
+              "<QBXML>\n"
+              "  <QBXMLMsgsRq onError=\"continueOnError\">\n"
+              "    <HostQueryRq requestID=\"1\"/>\n"
+              "    <ItemQueryRq requestID=\"2\" iterator=\"Continue\" "
+              "iteratorID=\"{4b2-&quot;x&quot;}\">\n"
+              "      <MaxReturned>500</MaxReturned>\n"
+              "    </ItemQueryRq>\n"
+              "  </QBXMLMsgsRq>\n"
+              "</QBXML>\n");
+}
+
+TEST(SdkRequestWriter, EscapesEveryValue) {
+    struct Row {
+        const char* value;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"Nuts & bolts", "Nuts &amp; bolts"},
+        {"<b>bold</b>", "&lt;b&gt;bold&lt;/b&gt;"},
+        {"6\" x 2'", "6&quot; x 2&apos;"},
+        {"Caf\xC3\xA9", "Caf&#233;"},
+        {"\xE2\x82\xAC"
+         "5",
+         "&#8364;5"},
+        {"\xF0\x9F\x94\xA9", "&#128297;"},
+        {"line one\r\nline two\ttab", "line one&#13;\nline two\ttab"},
+        {"bell\x07", "bell&#65533;"},
+        {"broken \xC3 utf-8 \xFF", "broken &#65533; utf-8 &#65533;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.written);
+        RequestMsgSet set("US", 7, 0);
+        Object& line = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+        line["Desc"].SetValue(row.value);
+        const std::string text = set.ToXMLString();
+        EXPECT_NE(text.find(std::string("<Desc>") + row.written + "</Desc>"), std::string::npos)
+            << text;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(text.c_str()));
+    }
+}
+
+TEST(SdkRequestWriter, EscapedTextReadsBackAsTheValueGiven) {
+    const std::string value = "Caf\xC3\xA9 <\"M&M's\">\r\n\xE2\x82\xAC\t5";
+    RequestMsgSet set("US", 7, 0);
+    Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/Desc")
+        .SetValue(value);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(set.ToXMLString().c_str()));
+    EXPECT_EQ(document.select_node("//Desc").node().text().get(), value);
+}
+
+TEST(SdkRequestWriter, LeavesOutMembersThatReceivedNoValue) {
+    RequestMsgSet set("US", 7, 0);
+    Object& mod = *set.Append("SalesReceiptModRq");
+    mod["TxnID"].SetValue("T1");
+    mod["EditSequence"].SetValue("9");
+    mod["ShipMethodRef"]["FullName"];  // reached, never set
+    mod["ClassRef"];
+    Reach(mod, "ORSalesReceiptLineModList/+");  // an empty line
+    Object& blank = Reach(mod, "ORSalesReceiptLineModList/+/SalesReceiptLineMod");
+    blank["TxnLineID"].SetValue(-1);
+    blank["Desc"].SetEmpty();
+    EXPECT_EQ(FirstRequestText(set),
+              "    <SalesReceiptModRq requestID=\"1\">\n"
+              "      <SalesReceiptMod>\n"
+              "        <TxnID>T1</TxnID>\n"
+              "        <EditSequence>9</EditSequence>\n"
+              "        <SalesReceiptLineMod>\n"
+              "          <TxnLineID>-1</TxnLineID>\n"
+              "          <Desc></Desc>\n"
+              "        </SalesReceiptLineMod>\n"
+              "      </SalesReceiptMod>\n"
+              "    </SalesReceiptModRq>\n");
+}
+
+TEST(SdkRequestWriter, MapsTheOnErrorValuesAndNumbersTheRequests) {
+    const char* const names[] = {"stopOnError", "continueOnError", "rollbackOnError"};
+    for (int value = 0; value < 3; ++value) {
+        RequestMsgSet set("US", 7, 0);
+        set.SetOnError(value);
+        EXPECT_EQ(set.OnError(), value);
+        EXPECT_NE(set.ToXMLString().find(std::string("onError=\"") + names[value] + "\""),
+                  std::string::npos);
+    }
+    RequestMsgSet set("US", 7, 0);
+    EXPECT_EQ(ErrorOf([&] { set.SetOnError(3); }), errnum::InvalidProcedureCall);
+    set.Append("HostQueryRq");
+    set.Append("CompanyQueryRq");
+    set.Append("PreferencesQueryRq");
+    const std::string text = set.ToXMLString();
+    EXPECT_NE(text.find("<HostQueryRq requestID=\"1\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<CompanyQueryRq requestID=\"2\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<PreferencesQueryRq requestID=\"3\"/>"), std::string::npos);
+}
+
+TEST(SdkRequestSet, ClearingDropsTheRequestsButNotTheCallersHoldOnThem) {
+    RequestMsgSet set("US", 7, 0);
+    std::shared_ptr<Object> kept = set.Append("EstimateModRq");
+    (*kept)["TxnID"].SetValue("E1");
+    ASSERT_EQ(set.Count(), 1);
+    EXPECT_EQ(set.GetAt(0), kept);
+    set.ClearRequests();
+    EXPECT_EQ(set.Count(), 0);
+    EXPECT_EQ(set.ToXMLString().find("EstimateModRq"), std::string::npos);
+    (*kept)["EditSequence"].SetValue("3");  // still a working request, only not in the set
+    EXPECT_NE(kept->ToXMLString().find("<EditSequence>3</EditSequence>"), std::string::npos);
+    EXPECT_EQ(ErrorOf([&] { set.GetAt(0); }), errnum::SubscriptOutOfRange);
+}
+
+TEST(SdkRequestSet, CarriesEveryRequestTheProgramSends) {
+    const char* const requests[] = {
+        "HostQueryRq",         "CompanyQueryRq",  "PreferencesQueryRq",  "DataExtDefQueryRq",
+        "ItemQueryRq",         "CustomerQueryRq", "SalesTaxCodeQueryRq", "TemplateQueryRq",
+        "InvoiceAddRq",        "InvoiceQueryRq",  "EstimateQueryRq",     "SalesOrderQueryRq",
+        "SalesReceiptQueryRq", "InvoiceModRq",    "EstimateModRq",       "SalesOrderModRq",
+        "SalesReceiptModRq",   "TxnDisplayModRq", "DataExtAddRq",        "DataExtModRq",
+        "DataExtDelRq",
+    };
+    RequestMsgSet set("US", 7, 0);
+    for (const char* name : requests) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(set.Append(name)->Name(), name);
+    }
+    EXPECT_EQ(set.Count(), static_cast<int>(std::size(requests)));
+}
+
+TEST(SdkRequestSet, RefusesCountriesAndVersionsTheSdkDoesNotKnow) {
+    struct Row {
+        const char* country;
+        int major, minor;
+        int32_t error;
+    };
+    const Row rows[] = {
+        {"US", 7, 0, 0},
+        {"CA", 2, 1, 0},
+        {"UK", 1, 0, 0},
+        {"DE", 7, 0, errnum::InvalidProcedureCall},
+        {"US", 7, 1, errnum::SdkUnsupportedByVersion},
+        {"US", 13, 0, errnum::SdkUnsupportedByVersion},
+        {"US", 0, 0, errnum::SdkUnsupportedByVersion},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.country) + " " + std::to_string(row.major) + "." +
+                     std::to_string(row.minor));
+        EXPECT_EQ(ErrorOf([&] { RequestMsgSet(row.country, row.major, row.minor); }), row.error);
+    }
+}
+
+TEST(SdkRequestVersions, AMemberNewerThanTheSetFailsAtTheStatementThatReachesIt) {
+    struct Row {
+        const char* request;
+        const char* path;    // reached without error on both versions
+        const char* member;  // the statement that needs the newer version
+        int oldMajor, oldMinor, newMajor, newMinor;
+    };
+    const Row rows[] = {
+        {"InvoiceAddRq", "ORInvoiceLineAddList/+/InvoiceLineAdd", "DataExtList", 4, 1, 5, 0},
+        {"ItemQueryRq", "", "iterator", 4, 1, 5, 0},
+        {"CustomerQueryRq", "", "iteratorID", 4, 0, 5, 0},
+        {"ItemQueryRq", "", "IncludeRetElementList", 3, 0, 4, 0},
+        {"InvoiceModRq", "ORInvoiceLineModList/+/InvoiceLineMod", "Other1", 5, 0, 6, 0},
+        {"SalesOrderModRq", "ORSalesOrderLineModList/+/SalesOrderLineMod", "UnitOfMeasure", 6, 0, 7,
+         0},
+        {"DataExtModRq", "", "TxnDataExtType", 2, 1, 3, 0},
+        {"InvoiceQueryRq", "", "OwnerIDList", 2, 1, 3, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.request) + " " + row.member);
+        RequestMsgSet older("US", row.oldMajor, row.oldMinor);
+        Object* parent = nullptr;
+        ASSERT_EQ(ErrorOf([&] { parent = &Reach(*older.Append(row.request), row.path); }), 0);
+        std::string message;
+        EXPECT_EQ(ErrorOf([&] { (*parent)[row.member]; }, &message),
+                  errnum::SdkUnsupportedByVersion);
+        EXPECT_NE(message.find(row.member), std::string::npos) << message;
+        RequestMsgSet newer("US", row.newMajor, row.newMinor);
+        EXPECT_EQ(ErrorOf([&] { Reach(*newer.Append(row.request), row.path)[row.member]; }), 0);
+    }
+}
+
+TEST(SdkRequestVersions, ARequestNewerThanTheSetFailsAtItsAppend) {
+    struct Row {
+        const char* request;
+        int oldMajor, oldMinor, newMajor, newMinor;
+    };
+    const Row rows[] = {
+        {"TemplateQueryRq", 2, 1, 3, 0},    {"InvoiceModRq", 2, 0, 2, 1},
+        {"SalesOrderModRq", 2, 1, 3, 0},    {"TxnDisplayModRq", 2, 1, 3, 0},
+        {"PreferencesQueryRq", 1, 0, 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.request);
+        RequestMsgSet older("US", row.oldMajor, row.oldMinor);
+        EXPECT_EQ(ErrorOf([&] { older.Append(row.request); }), errnum::SdkUnsupportedByVersion);
+        EXPECT_EQ(older.Count(), 0);
+        RequestMsgSet newer("US", row.newMajor, row.newMinor);
+        EXPECT_EQ(ErrorOf([&] { newer.Append(row.request); }), 0);
+    }
+}
+
+TEST(SdkRequestMembers, AnUnknownMemberNamesItselfAndItsOwner) {
+    struct Row {
+        const char* request;
+        const char* path;
+        const char* member;
+        const char* owner;
+    };
+    const Row rows[] = {
+        {"InvoiceModRq", "", "Amount", "InvoiceModRq"},
+        {"EstimateModRq", "", "ShipMethodRef", "EstimateModRq"},
+        {"EstimateModRq", "", "IsPending", "EstimateModRq"},
+        {"EstimateModRq", "OREstimateLineModList/+/EstimateLineMod", "ServiceDate",
+         "EstimateLineMod"},
+        {"SalesOrderQueryRq", "ORSalesOrderQuery/SalesOrderFilter", "AccountFilter",
+         "SalesOrderFilter"},
+        {"InvoiceQueryRq", "ORInvoiceQuery/InvoiceFilter/EntityFilter", "FullNam", "EntityFilter"},
+        {"CustomerQueryRq", "", "RefNumberList", "CustomerQueryRq"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.request) + " " + row.member);
+        RequestMsgSet set("US", 7, 0);
+        Object& parent = Reach(*set.Append(row.request), row.path);
+        std::string message;
+        EXPECT_EQ(ErrorOf([&] { parent[row.member]; }, &message), errnum::MemberNotFound);
+        EXPECT_NE(message.find(std::string(row.owner) + " has no member " + row.member),
+                  std::string::npos)
+            << message;
+    }
+}
+
+TEST(SdkRequestMembers, OperationsAnObjectDoesNotHaveRaise438) {
+    RequestMsgSet set("US", 7, 0);
+    Object& mod = *set.Append("InvoiceModRq");
+    Object& lines = mod["ORInvoiceLineModList"];
+    const std::function<void()> actions[] = {
+        [&] { mod["TxnID"]["Value"]; },
+        [&] { lines["InvoiceLineMod"]; },
+        [&] { mod["CustomerRef"].SetValue("Smith"); },
+        [&] { mod["TxnID"].Append(); },
+        [&] { lines.Add("x"); },
+        [&] { mod["RefNumber"].Count(); },
+        [&] { mod["CustomerRef"].GetMaxLength(); },
+        [&] { mod["TxnID"].OrType(); },
+        [&] { set.Append("InvoiceDelRq"); },
+    };
+    for (const auto& action : actions) EXPECT_EQ(ErrorOf(action), errnum::MemberNotFound);
+}
+
+TEST(SdkRequestMembers, ReachesMembersInsideOrsAndGroupsByTheirOwnNames) {
+    RequestMsgSet set("US", 7, 0);
+    Object& query = *set.Append("SalesReceiptQueryRq");
+    Object& filter = query["SalesReceiptFilter"];  // through ORSalesReceiptQuery
+    EXPECT_EQ(&filter, &query["ORSalesReceiptQuery"]["SalesReceiptFilter"]);
+    filter["TxnDateRangeFilter"]["FromTxnDate"].SetValue(Date{2024, 1, 1});
+    filter["TxnDateRangeFilter"]["ORTxnDateRangeFilter"]["TxnDateFilter"]["ToTxnDate"].SetValue(
+        "2024-01-31");
+    filter["AccountFilter"]["FullNameWithChildren"].SetValue("Undeposited Funds");
+    const std::string text = set.ToXMLString();
+    // The filter is written as its members, straight into the query.
+    EXPECT_NE(text.find("    <SalesReceiptQueryRq requestID=\"1\">\n"
+                        "      <TxnDateRangeFilter>\n"
+                        "        <FromTxnDate>2024-01-01</FromTxnDate>\n"
+                        "        <ToTxnDate>2024-01-31</ToTxnDate>\n"
+                        "      </TxnDateRangeFilter>\n"
+                        "      <AccountFilter>\n"
+                        "        <FullNameWithChildren>Undeposited Funds</FullNameWithChildren>\n"
+                        "      </AccountFilter>\n"
+                        "    </SalesReceiptQueryRq>\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(SdkRequestMembers, KnowTheirMaximumLengths) {
+    struct Row {
+        const char* request;
+        const char* path;
+        int maxLength;
+    };
+    const Row rows[] = {
+        {"InvoiceModRq", "ShipMethodRef/FullName", 15},
+        {"InvoiceModRq", "CustomerRef/FullName", 209},
+        {"InvoiceModRq", "ORInvoiceLineModList/+/InvoiceLineMod/Desc", 4095},
+        {"InvoiceModRq", "ORInvoiceLineModList/+/InvoiceLineMod/ItemRef/FullName", 159},
+        {"SalesReceiptModRq", "ORSalesReceiptLineModList/+/SalesReceiptLineMod/Other2", 29},
+        {"SalesReceiptQueryRq", "SalesReceiptFilter/AccountFilter/FullNameWithChildren", 159},
+        {"DataExtModRq", "DataExtName", 31},
+        {"InvoiceModRq", "EditSequence", 16},
+        {"InvoiceModRq", "ORInvoiceLineModList/+/InvoiceLineMod/Amount", 0},
+        {"InvoiceModRq", "TxnID", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.request) + " " + row.path);
+        RequestMsgSet set("US", 7, 0);
+        EXPECT_EQ(Reach(*set.Append(row.request), row.path).GetMaxLength(), row.maxLength);
+    }
+}
+
+TEST(SdkRequestMembers, RefuseTextOverTheMaximumLengthCountedInCharacters) {
+    RequestMsgSet set("US", 7, 0);
+    Object& line = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+    std::string accented;
+    for (int i = 0; i < 29; ++i) accented += "\xC3\xA9";  // 29 characters, 58 bytes
+    EXPECT_EQ(ErrorOf([&] { line["Other1"].SetValue(accented); }), 0);
+    EXPECT_EQ(line["Other1"].GetAsString(), accented);
+    std::string message;
+    EXPECT_EQ(ErrorOf([&] { line["Other1"].SetValue(std::string(30, 'x')); }, &message),
+              errnum::InvalidProcedureCall);
+    EXPECT_NE(message.find("Other1 of InvoiceLineMod"), std::string::npos) << message;
+    EXPECT_NE(message.find("29"), std::string::npos) << message;
+    EXPECT_EQ(line["Other1"].GetAsString(), accented);  // the refused value changed nothing
+}
+
+TEST(SdkRequestValues, TakeTheirTypeOrItsCanonicalTextAndNothingElse) {
+    struct Row {
+        const char* request;
+        const char* path;
+        Value value;
+        const char* text;  // GetAsString afterwards; nullptr when refused
+        int32_t error;
+    };
+    const char* const line = "ORInvoiceLineModList/+/InvoiceLineMod/";
+    auto at = [&](const char* member) { return std::string(line) + member; };
+    const std::string amount = at("Amount"), quantity = at("Quantity"),
+                      rate = at("ORRatePriceLevel/Rate"), serviceDate = at("ServiceDate"),
+                      lineId = at("TxnLineID");
+    DateTime stamp;
+    ASSERT_TRUE(ParseDateTime("2024-01-02T10:11:12-08:00", stamp));
+    const Row rows[] = {
+        {"InvoiceModRq", amount.c_str(), std::string("12.5"), "12.50", 0},
+        {"InvoiceModRq", amount.c_str(), 12.5, "12.50", 0},
+        {"InvoiceModRq", amount.c_str(), 3, "3.00", 0},
+        {"InvoiceModRq", amount.c_str(), std::string("-4"), "-4.00", 0},
+        {"InvoiceModRq", amount.c_str(), std::string("1,000.00"), nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", amount.c_str(), std::string("12,5"), nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", amount.c_str(), std::string(""), nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", amount.c_str(), true, nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", quantity.c_str(), std::string("2.50"), "2.5", 0},
+        {"InvoiceModRq", quantity.c_str(), 10, "10", 0},
+        {"InvoiceModRq", rate.c_str(), Amount{19.99}, "19.99", 0},
+        {"InvoiceModRq", serviceDate.c_str(), std::string("2024-02-29"), "2024-02-29", 0},
+        {"InvoiceModRq", serviceDate.c_str(), Date{2024, 1, 5}, "2024-01-05", 0},
+        {"InvoiceModRq", serviceDate.c_str(), std::string("01/05/2024"), nullptr,
+         errnum::TypeMismatch},
+        {"InvoiceModRq", serviceDate.c_str(), std::string("2023-02-29"), nullptr,
+         errnum::TypeMismatch},
+        {"InvoiceModRq", lineId.c_str(), -1, "-1", 0},
+        {"InvoiceModRq", lineId.c_str(), std::monostate{}, nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", "IsPending", true, "true", 0},
+        {"InvoiceModRq", "IsPending", std::string("false"), "false", 0},
+        {"InvoiceModRq", "IsPending", std::string("True"), nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", "IsPending", 1, nullptr, errnum::TypeMismatch},
+        {"InvoiceModRq", "CustomerRef/FullName", 42, "42", 0},
+        {"ItemQueryRq", "ListFilter/MaxReturned", std::string("500"), "500", 0},
+        {"ItemQueryRq", "ListFilter/MaxReturned", 2.0, "2", 0},
+        {"ItemQueryRq", "ListFilter/MaxReturned", std::string("5x"), nullptr, errnum::TypeMismatch},
+        {"ItemQueryRq", "ListFilter/ActiveStatus", 2, "All", 0},
+        {"ItemQueryRq", "ListFilter/ActiveStatus", std::string("ActiveOnly"), "ActiveOnly", 0},
+        {"ItemQueryRq", "ListFilter/ActiveStatus", 3, nullptr, errnum::InvalidProcedureCall},
+        {"ItemQueryRq", "ListFilter/ActiveStatus", std::string("Active"), nullptr,
+         errnum::InvalidProcedureCall},
+        {"ItemQueryRq", "ListFilter/FromModifiedDate", Date{2024, 1, 2}, "2024-01-02", 0},
+        {"ItemQueryRq", "ListFilter/FromModifiedDate", stamp, "2024-01-02T10:11:12-08:00", 0},
+        {"ItemQueryRq", "ListFilter/FromModifiedDate", std::string("2024-01-02T25:00:00"), nullptr,
+         errnum::TypeMismatch},
+        {"TxnDisplayModRq", "TxnDisplayModTxnType", 12, "Invoice", 0},
+        {"TxnDisplayModRq", "TxnDisplayModTxnType", 10, "Estimate", 0},
+        {"TxnDisplayModRq", "TxnDisplayModTxnType", 17, "SalesOrder", 0},
+        {"TxnDisplayModRq", "TxnDisplayModTxnType", 18, "SalesReceipt", 0},
+        {"DataExtModRq", "TxnDataExtType", 11, "Estimate", 0},
+        {"DataExtModRq", "TxnDataExtType", 13, "Invoice", 0},
+        {"DataExtModRq", "TxnDataExtType", 18, "SalesOrder", 0},
+        {"DataExtModRq", "TxnDataExtType", 19, "SalesReceipt", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " <- '" + ToText(row.value) + "'");
+        RequestMsgSet set("US", 7, 0);
+        Object& member = Reach(*set.Append(row.request), row.path);
+        EXPECT_EQ(ErrorOf([&] { member.SetValue(row.value); }), row.error);
+        EXPECT_EQ(member.GetAsString(), row.text ? row.text : "");
+    }
+}
+
+TEST(SdkRequestValues, GiveBackWhatWasSetInTheMembersType) {
+    RequestMsgSet set("US", 7, 0);
+    Object& line = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+    EXPECT_EQ(line["Amount"].GetValue(), Value(std::monostate{}));
+    line["Amount"].SetValue("12.5");
+    line["Quantity"].SetValue("3");
+    line["ServiceDate"].SetValue("2024-06-01");
+    EXPECT_EQ(line["Amount"].GetValue(), Value(Amount{12.5}));
+    EXPECT_EQ(line["Quantity"].GetValue(), Value(3.0));
+    EXPECT_EQ(line["ServiceDate"].GetValue(), Value(Date{2024, 6, 1}));
+    Object& since = (*set.Append("ItemQueryRq"))["ListFilter"]["FromModifiedDate"];
+    since.SetValue(Date{2024, 3, 1});
+    DateTime dateOnly;
+    dateOnly.date = {2024, 3, 1};
+    EXPECT_EQ(since.GetValue(), Value(dateOnly));
+    Object& display = *set.Append("TxnDisplayModRq");
+    display["TxnDisplayModTxnType"].SetValue("SalesReceipt");
+    EXPECT_EQ(display["TxnDisplayModTxnType"].GetValue(), Value(18));
+}
+
+TEST(SdkRequestChoices, ReachingAnAlternativeSelectsItUntilOneReceivesAValue) {
+    RequestMsgSet set("US", 7, 0);
+    Object& query = *set.Append("InvoiceQueryRq");
+    Object& choice = query["ORInvoiceQuery"];
+    Object& filter = choice["InvoiceFilter"];  // held, as the query keeps its filter part
+    EXPECT_EQ(choice.OrType(), 3);
+    filter["AccountFilter"]["FullNameWithChildren"];  // reached for a blank value: nothing set
+    query["RefNumberList"].Add("1001");
+    EXPECT_EQ(choice.OrType(), 1);
+    query["TxnIDList"];  // reaching another alternative now changes nothing
+    EXPECT_EQ(choice.OrType(), 1);
+    std::string text = set.ToXMLString();
+    EXPECT_NE(text.find("<RefNumber>1001</RefNumber>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("InvoiceFilter"), std::string::npos) << text;
+
+    filter["MaxReturned"].SetValue(5);  // the alternative set last is the one written
+    EXPECT_EQ(choice.OrType(), 3);
+    text = set.ToXMLString();
+    EXPECT_EQ(text.find("RefNumber"), std::string::npos) << text;
+    EXPECT_NE(text.find("<MaxReturned>5</MaxReturned>"), std::string::npos) << text;
+}
+
+TEST(SdkRequestChoices, TheLastValueWinsInsideNestedOrs) {
+    RequestMsgSet set("US", 7, 0);
+    Object& query = *set.Append("EstimateQueryRq");
+    Object& estimates = query["EstimateFilter"];
+    estimates["EntityFilter"]["FullNameList"].Add("Smith");
+    estimates["EntityFilter"]["ListIDList"].Add("80000001-1");
+    estimates["ModifiedDateRangeFilter"]["FromModifiedDate"].SetValue("2024-01-01");
+    estimates["TxnDateRangeFilter"]["FromTxnDate"].SetValue("2024-02-01");
+    estimates["EntityFilter"]["FullNameList"].Add("Jones");  // back to the full-name list
+    const std::string text = set.ToXMLString();
+    EXPECT_NE(text.find("<FullName>Smith</FullName>\n        <FullName>Jones</FullName>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("ListID"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ModifiedDateRangeFilter"), std::string::npos) << text;
+    EXPECT_NE(text.find("<FromTxnDate>2024-02-01</FromTxnDate>"), std::string::npos) << text;
+}
+
+TEST(SdkRequestLists, AddAppendCountAndGetAt) {
+    RequestMsgSet set("US", 7, 0);
+    Object& query = *set.Append("CustomerQueryRq");
+    Object& owners = query["OwnerIDList"];
+    owners.Add("0");
+    owners.Add("{6B063959-81B0-4622-85D6-F548C8CCB517}");
+    EXPECT_EQ(owners.Count(), 2);
+    EXPECT_EQ(owners.GetAt(1)->GetAsString(), "{6B063959-81B0-4622-85D6-F548C8CCB517}");
+    EXPECT_EQ(ErrorOf([&] { owners.GetAt(2); }), errnum::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorOf([&] { owners.GetAt(-1); }), errnum::SubscriptOutOfRange);
+
+    Object& mod = *set.Append("SalesOrderModRq");
+    Object& lines = mod["ORSalesOrderLineModList"];
+    for (const char* id : {"-1", "L2", "G3"}) {
+        Object& element = lines.Append();
+        if (id[0] == 'G') {
+            element["SalesOrderLineGroupMod"]["TxnLineID"].SetValue(id);
+        } else {
+            element["SalesOrderLineMod"]["TxnLineID"].SetValue(id);
+        }
+    }
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines.GetAt(0)->OrType(), 0);
+    EXPECT_EQ(lines.GetAt(2)->OrType(), 1);
+    const std::string text = set.ToXMLString();
+    const std::size_t first = text.find("<TxnLineID>-1</TxnLineID>");
+    const std::size_t second = text.find("<TxnLineID>L2</TxnLineID>");
+    const std::size_t group = text.find("<SalesOrderLineGroupMod>");
+    EXPECT_TRUE(first < second && second < group && group != std::string::npos) << text;
+
+    Object& refs = set.Append("InvoiceQueryRq")->operator[]("RefNumberList");
+    EXPECT_EQ(ErrorOf([&] { refs.Add(std::string(12, '9')); }), errnum::InvalidProcedureCall);
+    EXPECT_EQ(refs.Count(), 0);  // a refused value adds no item
+}
+
+// A list past 32 768 items outgrows the blocks objects share and gets a table of its own; the
+// items and their text must all survive that, and the writer must put out each of them.
+TEST(SdkRequestLists, LongListsKeepEveryItem) {
+    RequestMsgSet set("US", 7, 0);
+    Object& refs = (*set.Append("InvoiceQueryRq"))["RefNumberList"];
+    constexpr int kItems = 40000;
+    for (int i = 0; i < kItems; ++i) refs.Add(std::to_string(i));
+    ASSERT_EQ(refs.Count(), kItems);
+    for (int i : {0, 1, 32767, 32768, kItems - 1}) {
+        EXPECT_EQ(refs.GetAt(i)->GetAsString(), std::to_string(i));
+    }
+    const std::string text = set.ToXMLString();
+    std::size_t written = 0;
+    for (std::size_t at = text.find("<RefNumber>"); at != std::string::npos;
+         at = text.find("<RefNumber>", at + 1)) {
+        ++written;
+    }
+    EXPECT_EQ(written, static_cast<std::size_t>(kItems));
+    EXPECT_NE(text.find("<RefNumber>39999</RefNumber>\n    </InvoiceQueryRq>"), std::string::npos);
+}
