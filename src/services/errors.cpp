@@ -134,9 +134,10 @@ void BreakIfDebugging() {
     if (platform::process().DebuggerAttached()) platform::process().BreakIntoDebugger();
 }
 
-void PromptExit(std::string_view severity) {
+void PromptExit(std::string_view severity, int tabs) {
     const std::string last = State().LastMsg;
-    DoErrorsNoReturn(last, std::string(severity) + "\t" + last, ContinuePrompt,
+    DoErrorsNoReturn(last, std::string(severity) + std::string(static_cast<size_t>(tabs), '\t') + last,
+                     ContinuePrompt,
                      platform::box::YesNo, platform::box::AnswerNo, false, true, ReportColour);
 }
 

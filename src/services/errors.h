@@ -59,8 +59,9 @@ auto Guarded(Body&& body, OnError&& on_error) -> decltype(body()) {
     }
 }
 
-// The exits of the error-exit convention, each on the LastMsg just recorded.
-void PromptExit(std::string_view severity = "INFO");  // No ends the program
+// The exits of the error-exit convention, each on the LastMsg just recorded. The report text is
+// the severity word, `tabs` TABs and LastMsg.
+void PromptExit(std::string_view severity = "INFO", int tabs = 1);  // No ends the program
 void FatalExit();                                       // CloseWMsg(LastMsg)
 void BoxExit(int buttons, const std::string& title);
 

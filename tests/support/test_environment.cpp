@@ -8,6 +8,11 @@
 #include "services/errors.h"
 #include "services/folders.h"
 #include "services/trace.h"
+#include "qb/company.h"
+#include "qb/custom_fields.h"
+#include "qb/customers.h"
+#include "qb/session.h"
+#include "qb/template_list.h"
 
 namespace testsupport {
 
@@ -17,6 +22,11 @@ void ResetModuleState() {
     services::ResetErrorState();
     services::ResetTraceState();
     services::ResetFolders();
+    qb::ResetSessionState();
+    qb::ResetCompanyRecord();
+    qb::ResetCustomFieldDefs();
+    qb::ResetTemplateList();
+    qb::ResetCustomers();
 }
 }  // namespace
 

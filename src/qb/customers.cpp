@@ -1,0 +1,165 @@
+#include "qb/customers.h"
+
+#include "platform/forms.h"
+#include "platform/runtime_error.h"
+#include "qb/session.h"
+#include "services/errors.h"
+#include "services/numeric.h"
+#include "services/trace.h"
+
+namespace qb {
+
+namespace {
+
+Customers& State() {
+    static Customers state;
+    return state;
+}
+
+// The prompt after a failure was answered Yes: the query returns its result as it stands.
+struct QueryAbandoned {};
+
+// Runs a step under the query's handling: a member the version lacks is passed over (leaving its
+// number in ErrNum), any other failure is reported.
+template <class Step>
+void Handled(Step&& step) {
+    for (int attempts = 0;;) {
+        try {
+            step();
+            return;
+        } catch (const std::exception& e) {
+            if (services::ErrorNumber(e) == platform::errnum::SdkUnsupportedByVersion) {
+                services::errorState().ErrNum = platform::errnum::SdkUnsupportedByVersion;
+                return;
+            }
+            services::RecordError(e, "Customer Query Sub");
+            if (services::RetryInDebugger(attempts)) continue;
+            services::PromptExit("ERROR");
+            throw QueryAbandoned{};
+        }
+    }
+}
+
+int WholeNumber(const std::string& text) { return static_cast<int>(services::Val(text)); }
+
+}  // namespace
+
+Customers& customers() { return State(); }
+void ResetCustomers() { State() = Customers{}; }
+
+bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCriterion,
+                      const std::string& QueryListID, bool AllowIterate,
+                      const std::string& MaxReturned, SdkCollection* CustomerColl) {
+    Customers& c = State();
+    bool result = false;
+    // Failures are handled here until the first record has been taken; after that they go to
+    // the caller.
+    auto step = [&](auto&& action) {
+        if (result) {
+            action();
+        } else {
+            Handled(action);
+        }
+    };
+    try {
+        step([&] { services::fnDebug("Customer Query Sub " + QueryName); });
+        step([&] { QBOpen(2); });
+        if (CustomerColl) services::ClearCollection(*CustomerColl);
+        bool iterate = false;
+        step([&] {
+            iterate = QueryListID.empty() && QueryName.empty() &&
+                      services::Val(platform::frmMain().Get("lblIterationMax").text) != 0 &&
+                      AllowIterate;
+        });
+        sdk::RequestMsgSet* set = nullptr;
+        step([&] {
+            set = session().ListMsgSetRq.get();
+            if (!set) throw platform::RunTimeError(91, "Object variable or With block variable not set");
+            set->ClearRequests();
+            set->SetOnError(1);
+            c.CustomerQueryRq = set->Append("CustomerQueryRq");
+        });
+        step([&] {
+            sdk::Object& selection = (*c.CustomerQueryRq)["ORCustomerListQuery"];
+            if (!QueryListID.empty()) {
+                selection["ListIDList"].Add(QueryListID);
+            } else if (!QueryName.empty() && !MatchCriterion.empty()) {
+                sdk::Object& filter = selection["CustomerListFilter"]["ORNameFilter"]["NameFilter"];
+                filter["MatchCriterion"].SetValue(WholeNumber(MatchCriterion));
+                filter["Name"].SetValue(QueryName);
+            } else if (!QueryName.empty()) {
+                selection["FullNameList"].Add(QueryName);
+            }
+        });
+        if (iterate) {
+            services::errorState().ErrNum = 0;
+            step([&] { (*c.CustomerQueryRq)["iterator"].SetValue(std::string("Start")); });
+            if (services::errorState().ErrNum != 0) {
+                iterate = false;  // the version takes no iterator: one request for all
+            } else {
+                step([&] {
+                    (*c.CustomerQueryRq)["ORCustomerListQuery"]["CustomerListFilter"]["MaxReturned"]
+                        .SetValue(WholeNumber(MaxReturned));
+                });
+            }
+        }
+        std::string iterator_id;
+        int16_t remaining = 1;
+        while (remaining != 0) {
+            std::shared_ptr<sdk::ResponseMsgSet> answer;
+            step([&] {
+                (*c.CustomerQueryRq)["OwnerIDList"].Add(std::string("0"));
+                answer = session().SessionManagerObj->DoRequests(*set);
+                responseStatus().ListMsgSetRs = answer;
+                const sdk::Response& response = answer->GetResponseList().GetAt(0);
+                ResponseStatus& status = responseStatus();
+                status.ResponseObj = response;
+                status.StatusCode = response.StatusCode();
+                status.StatusMessage = response.StatusMessage();
+                status.StatusSeverity = response.StatusSeverity();
+                services::errorState().LastMsg =
+                    "Custome Query Status: Code = " + std::to_string(status.StatusCode) +
+                    ", Message = " + status.StatusMessage + ", Severity = " +
+                    status.StatusSeverity + "\r\n";
+                c.CustomerRetListObj = response.Detail();
+                if (iterate) {
+                    iterator_id = response.IteratorID();
+                    const int count = response.IteratorRemainingCount();
+                    if (count > INT16_MAX || count < INT16_MIN)
+                        throw platform::RunTimeError(platform::errnum::Overflow, "Overflow");
+                    remaining = static_cast<int16_t>(count);
+                }
+            });
+            if (!c.CustomerRetListObj) {
+                services::fnDebug("Customer Query Sub no customer ret list ");
+                break;
+            }
+            for (int i = 0; i < c.CustomerRetListObj->Count(); ++i) {
+                step([&] {
+                    c.CustomerRetObj = c.CustomerRetListObj->GetAt(i);
+                    if (CustomerColl) (*CustomerColl)->push_back(c.CustomerRetObj);
+                    result = true;
+                });
+                RecordIds& ids = recordIds();
+                ids.CustomerListID = (*c.CustomerRetObj)["ListID"].GetAsString();
+                ids.LastEditSequence = (*c.CustomerRetObj)["EditSequence"].GetAsString();
+                c.CustomerName = (*c.CustomerRetObj)["Name"].GetAsString();
+            }
+            if (!iterate) break;
+            step([&] {
+                set->ClearRequests();
+                set->SetOnError(0);
+                c.CustomerQueryRq = set->Append("CustomerQueryRq");
+                (*c.CustomerQueryRq)["iterator"].SetValue(std::string("Continue"));
+                (*c.CustomerQueryRq)["iteratorID"].SetValue(iterator_id);
+                (*c.CustomerQueryRq)["ORCustomerListQuery"]["CustomerListFilter"]["MaxReturned"]
+                    .SetValue(WholeNumber(MaxReturned));
+            });
+        }
+        services::fnDebug("Customer Query Sub Exit");
+    } catch (const QueryAbandoned&) {
+    }
+    return result;
+}
+
+}  // namespace qb

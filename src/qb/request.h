@@ -1,0 +1,45 @@
+#pragma once
+// The request routine for requests whose answer is a record to take identifiers from (modify
+// requests, the custom-field batch), and the helpers that guard every access to an SDK value:
+// reads give "" when the object is missing or the read fails; QBSetVal skips blanks, cuts to the
+// member's maximum length and escapes line feeds; a failure to set ends the program.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sdk/message_sets.h"
+#include "services/numeric.h"
+
+namespace qb {
+
+// Collections of response elements (records, line elements) handed between the subsystems.
+using SdkCollection = services::Collection<std::shared_ptr<const sdk::Object>>;
+
+struct DoRequestArgs {
+    std::string ReqLabel;          // put in front of the status text
+    bool CollectLines = false;     // collect the lines of returned sales transactions
+    sdk::RequestMsgSet* RqSet = nullptr;  // nothing: the main set
+    std::shared_ptr<sdk::ResponseMsgSet>* RsSet = nullptr;  // receives the response set
+    bool ClearAddMarker = false;
+    bool ShowStatus = false;       // report a failing response (else it is only traced)
+    SdkCollection* LineCollOut = nullptr;  // renewed at the start; receives the line elements
+    std::string* CustListIDOut = nullptr;
+    std::string* EditSeqOut = nullptr;
+    bool UseXML = false;           // send XMLText instead of a set
+    const std::string* XMLText = nullptr;
+};
+
+// True when every response examined was good (status code 0 or severity "Info").
+bool qbDoRequest(const DoRequestArgs& args);
+
+std::string GetQBValue(const sdk::Object* ValueObj, bool AsString = false);
+std::string GetRefFullName(const sdk::Object* Ref);
+// Sets ValueObj from Value; Value is shortened in place when it exceeds the member's maximum.
+void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool SetEmptyIfBlank,
+              int16_t EscapeNewlines);
+void QBListAdd(sdk::Object& ListObj, const std::string& Value);
+
+// The status text of a response: Label Status: Code = n, Message = m, Severity = s CR LF.
+std::string StatusText(const std::string& Label, const sdk::Response& response);
+
+}  // namespace qb

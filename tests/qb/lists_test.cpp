@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "platform/forms.h"
+#include "platform/runtime_error.h"
+#include "qb/customers.h"
+#include "qb/session.h"
+#include "qb/template_list.h"
+#include "qb_fixture.h"
+
+using namespace qb;
+
+class CustomerQuery : public QbTest {
+protected:
+    CustomerQuery() {
+        EXPECT_TRUE(QBOpen(2));
+        simulator->ClearLog();
+    }
+
+    // The customer queries the package answered, as qbXML request texts.
+    std::vector<std::string> SentQueries() const {
+        std::vector<std::string> sent;
+        for (const auto& request : simulator->Requests())
+            if (request.name == "CustomerQueryRq") sent.push_back(request.xml);
+        return sent;
+    }
+
+    std::vector<std::string> FullNames(const SdkCollection& coll) const {
+        std::vector<std::string> names;
+        for (const auto& record : *coll) names.push_back((*record)["FullName"].GetAsString());
+        return names;
+    }
+};
+
+TEST_F(CustomerQuery, LoadsEveryCustomerInIteratorBatches) {
+    platform::frmMain().Get("lblIterationMax").text = "4";
+    SdkCollection cache = customers().CustomerCache;
+    EXPECT_TRUE(CustomerQuerySub("", "", "", true, "4", &cache));
+    const auto sent = SentQueries();
+    ASSERT_EQ(sent.size(), 2u);  // 8 active customers, 4 at a time
+    EXPECT_NE(sent[0].find("iterator=\"Start\""), std::string::npos);
+    EXPECT_NE(sent[0].find("<MaxReturned>4</MaxReturned>"), std::string::npos);
+    EXPECT_NE(sent[1].find("iterator=\"Continue\""), std::string::npos);
+    EXPECT_NE(sent[1].find("iteratorID=\""), std::string::npos);
+    for (const auto& text : sent) EXPECT_NE(text.find("<OwnerID>0</OwnerID>"), std::string::npos);
+    ASSERT_EQ(cache->size(), 8u);  // the inactive customer is not asked for
+    EXPECT_EQ(FullNames(cache).front(), "Abernethy Hardware");
+    EXPECT_EQ((*customers().CustomerRetObj)["FullName"].GetAsString(), FullNames(cache).back());
+    EXPECT_TRUE(Traced("Customer Query Sub Exit"));
+}
+
+TEST_F(CustomerQuery, WithoutIterationAllCustomersComeInOneAnswer) {
+    platform::frmMain().Get("lblIterationMax").text = "0";
+    SdkCollection coll;
+    EXPECT_TRUE(CustomerQuerySub("", "", "", true, "0", &coll));
+    const auto sent = SentQueries();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].find("iterator="), std::string::npos);
+    EXPECT_EQ(sent[0].find("MaxReturned"), std::string::npos);
+    EXPECT_EQ(coll->size(), 8u);
+}
+
+TEST_F(CustomerQuery, AJobByFullNameBecomesTheCurrentCustomer) {
+    EXPECT_TRUE(CustomerQuerySub("Bellweather Inn:Garden Terrace", "", "", true, "100"));
+    const auto sent = SentQueries();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("<FullName>Bellweather Inn:Garden Terrace</FullName>"), std::string::npos);
+    EXPECT_EQ(sent[0].find("iterator="), std::string::npos);
+    EXPECT_EQ(customers().CustomerName, "Garden Terrace");
+    const std::string job_list_id = recordIds().CustomerListID;
+
+    // The next run goes by the ListID; a name given with it is not used.
+    EXPECT_TRUE(CustomerQuerySub("Someone Else", "", job_list_id, true, "100"));
+    EXPECT_NE(SentQueries().back().find("<ListID>" + job_list_id + "</ListID>"), std::string::npos);
+    EXPECT_EQ(SentQueries().back().find("Someone Else"), std::string::npos);
+    EXPECT_EQ(customers().CustomerName, "Garden Terrace");
+}
+
+TEST_F(CustomerQuery, NoMatchLeavesTheCurrentCustomerAndReturnsFalse) {
+    recordIds().CustomerListID = "kept";
+    EXPECT_FALSE(CustomerQuerySub("Nobody At All", "", "", true, "100"));
+    EXPECT_EQ(recordIds().CustomerListID, "kept");
+    EXPECT_TRUE(Traced("Customer Query Sub no customer ret list "));
+    EXPECT_NE(services::errorState().LastMsg.find("Custome Query Status: Code = 1"), std::string::npos);
+}
+
+TEST_F(CustomerQuery, AVersionWithoutIteratorsSendsOneRequestForAll) {
+    QBClose();
+    simulator->SetSupportedVersions({"4.0"});
+    ASSERT_TRUE(QBOpen(2));
+    simulator->ClearLog();
+    platform::frmMain().Get("lblIterationMax").text = "4";
+    SdkCollection coll;
+    EXPECT_TRUE(CustomerQuerySub("", "", "", true, "4", &coll));
+    ASSERT_EQ(SentQueries().size(), 1u);
+    EXPECT_EQ(SentQueries()[0].find("MaxReturned"), std::string::npos);
+    EXPECT_EQ(coll->size(), 8u);
+}
+
+TEST_F(CustomerQuery, AFailedSendIsReportedAndGivesFalse) {
+    simulator->FailWithError("CustomerQueryRq", platform::errnum::SdkNotRunning, "gone");
+    boxes.Expect(platform::box::AnswerYes, "Customer Query Sub Err=-2147220458 gone");
+    EXPECT_FALSE(CustomerQuerySub("Corrigan Marine", "", "", true, "100"));
+    EXPECT_EQ(boxes.Shown().at(0).title, "Corvantix ERROR");
+}
+
+class Templates : public QbTest {};
+
+TEST_F(Templates, KeepsEveryTemplateAndCopiesTheActiveNamesInOrder) {
+    ResetTemplateNames();
+    TemplateQuerySub();
+    CopyActiveTemplates();
+    const TemplateList& t = templateList();
+    EXPECT_EQ(t.TemplateColl->size(), 7u);
+    ASSERT_EQ(t.TemplateCount, 6);
+    EXPECT_EQ(t.TemplateNames[0], "Harrowgate Service Invoice");
+    EXPECT_EQ(t.TemplateNames[5], "Harrowgate Credit Memo");  // the inactive one is left out
+    EXPECT_EQ(t.TemplateNames.size(), 16u);
+    for (size_t i = 6; i < t.TemplateNames.size(); ++i) EXPECT_EQ(t.TemplateNames[i], "") << i;
+}
+
+TEST_F(Templates, ManyActiveTemplatesGrowTheListsByFive) {
+    ResetTemplateNames();
+    TemplateQuerySub();
+    auto seven = *templateList().TemplateColl;
+    for (int copy = 0; copy < 2; ++copy)  // 6 active templates three times over: 18 names
+        for (const auto& record : seven) templateList().TemplateColl->push_back(record);
+    CopyActiveTemplates();
+    EXPECT_EQ(templateList().TemplateCount, 18);
+    EXPECT_EQ(templateList().TemplateNames.size(), 21u);
+    EXPECT_EQ(templateList().TemplateNames[18], "");
+}
+
+TEST_F(Templates, AVersionWithoutTheTemplateQueryKnowsNoTemplateQuietly) {
+    simulator->SetSupportedVersions({"2.1"});
+    ASSERT_TRUE(QBOpen(2));
+    ResetTemplateNames();
+    TemplateQuerySub();
+    CopyActiveTemplates();
+    EXPECT_TRUE(templateList().TemplateColl->empty());
+    EXPECT_EQ(templateList().TemplateNames[0], "");
+}

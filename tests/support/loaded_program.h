@@ -1,0 +1,45 @@
+#pragma once
+// A program at rest after start-up: the working folder in a fresh temporary folder, debug level
+// 8, the main form loaded with its design values, every module's record at its start.
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "services/errors.h"
+#include "services/folders.h"
+#include "services/trace.h"
+#include "test_environment.h"
+
+namespace testsupport {
+
+class LoadedProgramTest : public ProgramTest {
+protected:
+    LoadedProgramTest() {
+        services::folders().ProdPath = work.WithSeparator();
+        services::errorState().DebugLevel = "8";
+        platform::frmMain().Load();
+    }
+
+    // The lines of this run's trace file, without their CR LF.
+    std::vector<std::string> TraceLines() const {
+        std::vector<std::string> lines;
+        const std::string text = ReadFile(services::traceState().LogPath);
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find("\r\n", start);
+            lines.push_back(text.substr(start, end - start));
+            if (end == std::string::npos) break;
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    bool Traced(const std::string& message) const {
+        for (const std::string& line : TraceLines())
+            if (line.find(message) != std::string::npos) return true;
+        return false;
+    }
+
+    TempFolder work;
+};
+
+}  // namespace testsupport
