@@ -1,0 +1,113 @@
+#include "txn/txn_kinds.h"
+
+namespace txn {
+
+const std::array<TxnKindRow, 4>& TxnKinds() {
+    static const std::array<TxnKindRow, 4> rows{{
+        {.kind = TxnKind::Invoice,
+         .caption = "Create Invoices",
+         .query_request = "InvoiceQueryRq",
+         .query_or = "ORInvoiceQuery",
+         .query_filter = "InvoiceFilter",
+         .query_response_type = 1088,
+         .ret = "InvoiceRet",
+         .line_list = "ORInvoiceLineRetList",
+         .line_ret = "InvoiceLineRet",
+         .line_group_ret = "InvoiceLineGroupRet",
+         .has_account_filter = true,
+         .has_ship_method = true,
+         .query_name = "Invoice Query Sub ",
+         .not_found = "No invoices were found within  range",
+         .query_error_words = "Invoice Query sub",
+         .mod_request = "InvoiceModRq",
+         .mod_line_list = "ORInvoiceLineModList",
+         .line_mod = "InvoiceLineMod",
+         .line_group_mod = "InvoiceLineGroupMod",
+         .mod_label = "Invoice Mod",
+         .mod_sets_pending = true,
+         .display_type = 12,
+         .data_ext_type = 13},
+        {.kind = TxnKind::Estimate,
+         .caption = "Create Estimates",
+         .query_request = "EstimateQueryRq",
+         .query_or = "OREstimateQuery",
+         .query_filter = "EstimateFilter",
+         .query_response_type = 1104,
+         .ret = "EstimateRet",
+         .line_list = "OREstimateLineRetList",
+         .line_ret = "EstimateLineRet",
+         .line_group_ret = "EstimateLineGroupRet",
+         .has_account_filter = false,
+         .has_ship_method = false,
+         .query_name = "Estimate Query Sub ",
+         .not_found = "No Estimates were found within  range",
+         .query_error_words = "Estimate Query sub",
+         .mod_request = "EstimateModRq",
+         .mod_line_list = "OREstimateLineModList",
+         .line_mod = "EstimateLineMod",
+         .line_group_mod = "EstimateLineGroupMod",
+         .mod_label = "Estimate Mod",
+         .mod_sets_pending = false,
+         .display_type = 10,
+         .data_ext_type = 11},
+        {.kind = TxnKind::SalesOrder,
+         .caption = "Create Sales Orders",
+         .query_request = "SalesOrderQueryRq",
+         .query_or = "ORSalesOrderQuery",
+         .query_filter = "SalesOrderFilter",
+         .query_response_type = 1155,
+         .ret = "SalesOrderRet",
+         .line_list = "ORSalesOrderLineRetList",
+         .line_ret = "SalesOrderLineRet",
+         .line_group_ret = "SalesOrderLineGroupRet",
+         .has_account_filter = false,
+         .has_ship_method = true,
+         .query_name = "Sales Order Query Sub ",
+         .not_found = "No SalesOrders were found within  range",
+         .query_error_words = "Sales Order Query sub",
+         .mod_request = "SalesOrderModRq",
+         .mod_line_list = "ORSalesOrderLineModList",
+         .line_mod = "SalesOrderLineMod",
+         .line_group_mod = "SalesOrderLineGroupMod",
+         .mod_label = "SalesOrder Mod",
+         .mod_sets_pending = false,
+         .display_type = 17,
+         .data_ext_type = 18},
+        {.kind = TxnKind::SalesReceipt,
+         .caption = "Enter Sales Receipts",
+         .query_request = "SalesReceiptQueryRq",
+         .query_or = "ORSalesReceiptQuery",
+         .query_filter = "SalesReceiptFilter",
+         .query_response_type = 1043,
+         .ret = "SalesReceiptRet",
+         .line_list = "ORSalesReceiptLineRetList",
+         .line_ret = "SalesReceiptLineRet",
+         .line_group_ret = "SalesReceiptLineGroupRet",
+         .has_account_filter = true,
+         .has_ship_method = true,
+         .query_name = "SalesReceipt Query Sub ",
+         .not_found = "No SalesReceipts were found within  range",
+         .query_error_words = "SalesReceipt Query sub",
+         .mod_request = "SalesReceiptModRq",
+         .mod_line_list = "ORSalesReceiptLineModList",
+         .line_mod = "SalesReceiptLineMod",
+         .line_group_mod = "SalesReceiptLineGroupMod",
+         .mod_label = "SalesReceipt Mod",
+         .mod_sets_pending = true,
+         .display_type = 18,
+         .data_ext_type = 19},
+    }};
+    return rows;
+}
+
+const TxnKindRow& RowOf(TxnKind kind) {
+    return TxnKinds()[static_cast<size_t>(kind)];
+}
+
+const TxnKindRow* RowByCaption(std::string_view caption) {
+    for (const TxnKindRow& row : TxnKinds())
+        if (row.caption == caption) return &row;
+    return nullptr;
+}
+
+}  // namespace txn
