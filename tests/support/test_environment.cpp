@@ -12,7 +12,14 @@
 #include "qb/custom_fields.h"
 #include "qb/customers.h"
 #include "qb/session.h"
+#include "qb/item_cache.h"
 #include "qb/template_list.h"
+#include "screen/keyboard.h"
+#include "screen/screen_read.h"
+#include "screen/window_search.h"
+#include "txn/data_ext.h"
+#include "txn/txn_mod.h"
+#include "txn/txn_query.h"
 
 namespace testsupport {
 
@@ -27,6 +34,13 @@ void ResetModuleState() {
     qb::ResetCustomFieldDefs();
     qb::ResetTemplateList();
     qb::ResetCustomers();
+    qb::ResetItemX();
+    txn::ResetTxnCollections();
+    txn::ResetKeptModRqs();
+    txn::ResetDataExtBatch();
+    screen::ResetScreenRead();
+    screen::ResetKeySending();
+    screen::ResetWindowSearch();
 }
 }  // namespace
 
