@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime_error.h"
+#include "platform/version.h"
 
 namespace platform {
 
@@ -46,6 +47,14 @@ Control Label(std::string name, std::string caption) {
 Control Combo(std::string name) {
     Control c = Text(std::move(name), "", ControlKind::ComboBox);
     c.style = 2;
+    return c;
+}
+
+Control Untagged(ControlKind kind, std::string name, std::string caption) {
+    Control c;
+    c.kind = kind;
+    c.name = std::move(name);
+    c.caption = std::move(caption);
     return c;
 }
 
@@ -146,6 +155,15 @@ Form DesignMain() {
         c.push_back(InArray(Check("chkSortDesc"), i));
     }
     for (int i = 0; i < 2; ++i) c.push_back(InArray(Check("chkDoBuild"), i));
+
+    // Controls that hold no setting: the status line and the buttons the Sort command drives.
+    Control status = Untagged(ControlKind::Label, "lblCopyright", "");
+    status.text = ProgramVersion().legal_notice;  // the resting text
+    c.push_back(status);
+    c.push_back(Untagged(ControlKind::CommandButton, "cmdGo", "Sort"));
+    Control stop = Untagged(ControlKind::CommandButton, "cmdStop", "Stop");
+    stop.visible = false;
+    c.push_back(stop);
     return f;
 }
 

@@ -10,13 +10,13 @@
 
 namespace platform {
 
-enum class ControlKind { CheckBox, OptionButton, TextBox, Label, ComboBox, ListBox };
+enum class ControlKind { CheckBox, OptionButton, TextBox, Label, ComboBox, ListBox, CommandButton };
 
 struct Control {
     std::string name;
     int index = -1;  // element of a control array; -1 when the control is not in one
     ControlKind kind = ControlKind::Label;
-    std::string tag;    // key under which the settings store saves the value
+    std::string tag;    // key under which the settings store saves the value; "" for no setting
     std::string group;  // option buttons: the group of which exactly one is chosen
     std::string caption;
     int value = 0;     // check box 0/1, option button 1 when chosen
@@ -26,6 +26,8 @@ struct Control {
     int list_index = -1;             // combo box: the chosen entry
     int style = 0;                   // combo box 2: drop-down list; list box 1: check boxes
     bool visible = true;
+    bool enabled = true;
+    int32_t fore_color = 0;  // the text colour
 
     // Check-box list entries by their text.
     bool IsItemChecked(const std::string& item) const;
@@ -42,6 +44,7 @@ struct Form {
     bool loaded = false;
     bool visible = false;
     bool top_most = false;
+    bool busy_cursor = false;  // the hourglass is shown over the form
     int32_t back_color = 0x8000000F;  // the system's button-face colour
     std::string caption;
     FormGeometry geometry;
