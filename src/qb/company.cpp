@@ -1,5 +1,6 @@
 #include "qb/company.h"
 
+#include "platform/text.h"
 #include "qb/session.h"
 #include "services/errors.h"
 #include "services/trace.h"
@@ -9,12 +10,6 @@ namespace qb {
 namespace {
 
 constexpr int CompanyQueryResponse = 1077;
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void ReportParseFailure(const std::exception& e, const char* words) {
     services::RecordError(e, words);
@@ -48,7 +43,7 @@ void ParseCompanyRet(const sdk::Object* CompanyRec, const std::string& Country) 
         [&] {
             CompanyRecord& company = companyRecord();
             if (const sdk::Object* name = CompanyRec->Find("CompanyName"))
-                company.QBCompanyName = Trim(name->GetAsString());
+                company.QBCompanyName = platform::TrimBlanks(name->GetAsString());
             if (const sdk::Object* sample = CompanyRec->Find("IsSampleCompany")) {
                 company.SampleCompany = std::get<bool>(sample->GetValue());
                 if (company.SampleCompany) company.QBCompanyName = "Sample " + company.QBCompanyName;

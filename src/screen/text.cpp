@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
+#include "platform/text.h"
 
 namespace screen {
 
@@ -154,19 +155,6 @@ std::string LiteralPattern(std::string_view text) {
         }
     }
     return pattern;
-}
-
-std::string TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
 }
 
 bool ReadsAsDate(std::string_view text) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace screen {
 
 // Raised for a malformed pattern: a "[" without its "]", or a range written backwards.
@@ -23,8 +25,8 @@ bool Like(std::string_view text, std::string_view pattern);
 std::string LiteralPattern(std::string_view text);
 
 // Without leading and trailing blanks (spaces; tabs and line breaks stay).
-std::string TrimBlanks(std::string_view text);
-std::string Upper(std::string_view text);
+using platform::TrimBlanks;
+using platform::Upper;
 
 // A field reads as a date as the package shows dates under the default regional settings:
 // month/day/year with "/" or "-" between the parts (a two-digit year counts from 1930 to 2029),

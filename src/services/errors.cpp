@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/runtime_error.h"
 #include "platform/seams.h"
+#include "platform/text.h"
 #include "platform/version.h"
 #include "services/folders.h"
 #include "services/message_box.h"
@@ -36,12 +37,7 @@ ErrorLog& Log() {
     return log;
 }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
+using platform::Upper;
 
 // Counts error and warning reports. A counter stops at its maximum instead of overflowing.
 void CountReport(std::string_view report) {

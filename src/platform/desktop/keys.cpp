@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/runtime_error.h"
+#include "platform/text.h"
 
 namespace desktop {
 
@@ -82,12 +83,7 @@ size_t CharacterLength(std::string_view text, size_t at) {
     return length;
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
+using platform::Upper;
 
 // The key a braced name stands for: a key name in any case, or exactly one character.
 std::string BracedKey(std::string_view name) {

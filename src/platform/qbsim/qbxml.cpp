@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/seams.h"
+#include "platform/text.h"
 
 namespace qbsim {
 
@@ -26,12 +27,6 @@ std::string RefListId(pugi::xml_node node, const char* ref_name) {
 
 std::string FullNameOf(pugi::xml_node entry) {
     return entry.child("FullName") ? ChildText(entry, "FullName") : ChildText(entry, "Name");
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

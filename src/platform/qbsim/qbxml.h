@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace qbsim {
 
 std::string ChildText(pugi::xml_node node, const char* name);
@@ -19,7 +21,7 @@ std::string RefListId(pugi::xml_node node, const char* ref_name);
 // (templates, ship methods, sales tax codes) that have none.
 std::string FullNameOf(pugi::xml_node entry);
 
-std::string Upper(std::string_view text);
+using platform::Upper;
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // A decimal number as qbXML writes amounts, quantities and rates; nullopt when it is not one.
