@@ -1,0 +1,213 @@
+#include "qb/item_query.h"
+
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/runtime_error.h"
+#include "platform/text.h"
+#include "qb/item_cache.h"
+#include "qb/session.h"
+#include "services/errors.h"
+#include "services/numeric.h"
+#include "services/trace.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int NoPermissionStatus = 3260;
+
+// The prompt after a failure was answered Yes: the query returns its result as it stands.
+struct QueryAbandoned {};
+
+// A statement under the query's handling: a member the version lacks is passed over (its number
+// left in ErrNum), any other failure is reported and ends the query.
+template <class Step>
+void Handled(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        if (services::ErrorNumber(e) == platform::errnum::SdkUnsupportedByVersion) {
+            services::errorState().ErrNum = platform::errnum::SdkUnsupportedByVersion;
+            return;
+        }
+        services::RecordError(e, "Item Query Sub");
+        if (services::errorState().DebugMode) services::BreakIfDebugging();
+        services::PromptExit("INFO");
+        throw QueryAbandoned{};
+    }
+}
+
+sdk::Object& ListFilter(sdk::Object& query) { return query["ORListQuery"]["ListFilter"]; }
+
+// A modification date bound, as a date without a time of day.
+void SetModifiedDate(sdk::Object& member, const std::string& text) {
+    sdk::Date date;
+    if (!sdk::ParseDate(text, date)) throw platform::RunTimeError(13, "Type mismatch");
+    member.SetValue(sdk::DateTime{date});
+}
+
+}  // namespace
+
+const std::vector<std::string>& ItemIncludeElements() {
+    static const std::vector<std::string> names = {
+        "Name",           "FullName",    "ListID",          "Price",           "Cost",
+        "EditSequence",   "PreferedVendor", "Desc",         "SalesDesc",       "PurchaseDesc",
+        "IsActive",       "DataExtRetList", "SalesTaxCodeRef", "SalesOrPurchase",
+        "SalesAndPurchase", "AccountRef"};
+    return names;
+}
+
+bool ItemQuerySub(ItemQueryArgs& a) {
+    bool result = false;
+    bool retried = false;
+    bool cached_match = false;
+    QBSession& s = session();
+    responseStatus().ResponseObj.reset();
+    const bool selection = !a.ItemFullName.empty() || !a.ItemListID.empty() || !a.ListIDList.empty();
+    const int batch = static_cast<int>(services::Val(a.MaxReturned));
+    bool iterate = a.AllowIterate &&
+                   services::Val(platform::frmMain().Get("lblIterationMax").text) != 0 && !selection;
+    try {
+        services::fnDebug("Item QuerySub entered " + a.ItemFullName);
+        if (a.ItemRetOut) a.ItemRetOut->reset();
+        if (a.ORItemRetOut) a.ORItemRetOut->reset();
+        if (a.ItemTypeOut) *a.ItemTypeOut = -99;
+        Handled([&] {
+            if (a.ResetCache) {
+                ItemX& cache = itemX();
+                for (SdkCollection* coll :
+                     {&cache.AllItemsColl, &cache.InventoryItemsColl, &cache.NonInventoryItemsColl,
+                      &cache.ServiceItemsColl, &cache.GroupItemsColl, &cache.SalesTaxItemsColl,
+                      &cache.SalesTaxGroupItemsColl, &cache.OtherChargeItemsColl,
+                      &cache.AssemblyItemsColl})
+                    services::ClearCollection(*coll);
+                RedimItemArrays(true, 2000, 1000);
+                cache.GroupItemDescs.assign(static_cast<size_t>(cache.GroupItemCount) + 11, "");
+            } else if (!a.ItemFullName.empty()) {
+                // An item already cached, whatever the case of its name, is not stored again.
+                const std::string wanted = platform::Upper(a.ItemFullName);
+                for (int32_t i = 0; i < itemX().ItemXCount && !cached_match; ++i)
+                    cached_match = platform::Upper(itemX().Entries[static_cast<size_t>(i)].FullName) == wanted;
+            }
+        });
+        QBOpen(2);
+        std::shared_ptr<sdk::Object> query;
+        Handled([&] {
+            s.MsgSetRq->ClearRequests();
+            s.MsgSetRq->SetOnError(1);
+            query = s.MsgSetRq->Append("ItemQueryRq");
+            (*query)["OwnerIDList"].Add(std::string("0"));
+        });
+        Handled([&] {
+            sdk::Object& choice = (*query)["ORListQuery"];
+            if (!a.ItemFullName.empty()) choice["FullNameList"].Add(a.ItemFullName);
+            if (!a.ListIDList.empty()) {
+                for (const std::string& id : a.ListIDList) choice["ListIDList"].Add(id);
+            } else {
+                QBListAdd(choice["ListIDList"], a.ItemListID);
+            }
+        });
+        if (!selection) {
+            Handled([&] { ListFilter(*query)["ActiveStatus"].SetValue(a.ActiveStatus); });
+        }
+        if (!a.FromModifiedDate.empty())
+            Handled([&] { SetModifiedDate(ListFilter(*query)["FromModifiedDate"], a.FromModifiedDate); });
+        if (!a.ToModifiedDate.empty())
+            Handled([&] { SetModifiedDate(ListFilter(*query)["ToModifiedDate"], a.ToModifiedDate); });
+
+        bool with_include_list = s.QBProductName == "bel" &&
+                                 platform::frmInternal().Get("chkDoIncludesRetElementsItems").value == 1 &&
+                                 s.QBMaxXMLVersion.value_or(0) >= 4;
+        for (;;) {  // once more after a refusal for lack of permission
+            if (with_include_list) {
+                s.ItemIncludeList = ItemIncludeElements();
+                for (const std::string& name : s.ItemIncludeList)
+                    Handled([&] { (*query)["IncludeRetElementList"].Add(name); });
+            }
+            if (iterate) {
+                services::errorState().ErrNum = 0;
+                Handled([&] { (*query)["iterator"].SetValue(std::string("Start")); });
+                if (services::errorState().ErrNum != 0) {
+                    iterate = false;
+                } else {
+                    Handled([&] {
+                        ListFilter(*query)["MaxReturned"].SetValue(batch);
+                    });
+                }
+            }
+            std::string iterator_id;
+            int remaining = 1;
+            bool retry = false;
+            while (remaining != 0 && !retry) {
+                std::shared_ptr<const sdk::Object> items;
+                int code = 0;
+                Handled([&] {
+                    responseStatus().MsgSetRs = s.SessionManagerObj->DoRequests(*s.MsgSetRq);
+                    const sdk::Response& response = responseStatus().MsgSetRs->GetResponseList().GetAt(0);
+                    ResponseStatus& status = responseStatus();
+                    status.ResponseObj = response;
+                    status.StatusCode = code = response.StatusCode();
+                    status.StatusMessage = response.StatusMessage();
+                    status.StatusSeverity = response.StatusSeverity();
+                    services::errorState().LastMsg =
+                        "Item Query Status: Code = " + std::to_string(code) + ", Message = " +
+                        status.StatusMessage + ", Severity = " + status.StatusSeverity + "\r\n";
+                    items = response.Detail();
+                    if (iterate) {
+                        iterator_id = response.IteratorID();
+                        remaining = response.IteratorRemainingCount();
+                    }
+                });
+                if (code == 1 || code == 500) return result;
+                if (code > 0) {
+                    services::fnDebug("Item " + a.ItemFullName + " could not be retried from QuickBooks\r\nError = " +
+                                      std::to_string(code) + " " + responseStatus().StatusMessage);
+                    services::fnDebug(s.MsgSetRq->ToXMLString());
+                    services::fnDebug(responseStatus().MsgSetRs->ToXMLString());
+                    if (code == NoPermissionStatus && !retried) {
+                        retried = true;
+                        try {
+                            platform::frmMain().Get("lblCopyright").text = "Retrying for permissions";
+                        } catch (const std::exception&) {
+                        }
+                        with_include_list = true;
+                        retry = true;
+                        continue;
+                    }
+                    const std::string last = services::errorState().LastMsg;
+                    services::DoErrorsNoReturn(last, "INFO\t" + last, services::ContinuePrompt,
+                                               platform::box::YesNo, platform::box::AnswerNo, true,
+                                               true, services::ReportColour);
+                    return result;
+                }
+                if (items) {
+                    result = true;
+                    for (int i = 0; i < items->Count(); ++i) {
+                        const auto element = items->GetAt(i);
+                        if (a.ORItemRetOut) *a.ORItemRetOut = element;
+                        if (a.ItemTypeOut) *a.ItemTypeOut = element->OrType();
+                        std::shared_ptr<const sdk::Object> record;
+                        const bool stored = !cached_match && a.AddToCache &&
+                                            PutItemIntoItemX(element, !selection, &record);
+                        if (a.ItemRetOut) *a.ItemRetOut = stored ? record : nullptr;
+                    }
+                }
+                if (!iterate) break;
+                Handled([&] {
+                    s.MsgSetRq->ClearRequests();
+                    s.MsgSetRq->SetOnError(0);
+                    query = s.MsgSetRq->Append("ItemQueryRq");
+                    (*query)["iterator"].SetValue(std::string("Continue"));
+                    (*query)["iteratorID"].SetValue(iterator_id);
+                    ListFilter(*query)["MaxReturned"].SetValue(batch);
+                });
+            }
+            if (!retry) break;
+        }
+        services::fnDebug("Item Query Sub Exit");
+    } catch (const QueryAbandoned&) {
+    }
+    return result;
+}
+
+}  // namespace qb
