@@ -17,6 +17,8 @@
 #include "screen/keyboard.h"
 #include "screen/screen_read.h"
 #include "screen/window_search.h"
+#include "sort/adapters.h"
+#include "sort/sort_command.h"
 #include "txn/data_ext.h"
 #include "txn/txn_mod.h"
 #include "txn/txn_query.h"
@@ -41,6 +43,8 @@ void ResetModuleState() {
     screen::ResetScreenRead();
     screen::ResetKeySending();
     screen::ResetWindowSearch();
+    sort::ResetCurrentTxn();
+    sort::ResetSortCommand();
 }
 }  // namespace
 

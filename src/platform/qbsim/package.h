@@ -21,7 +21,9 @@ public:
     // The request processor, for sdk::InstallPackage.
     const std::shared_ptr<Simulator>& simulator() const { return simulator_; }
     desktop::SimulatedDesktop& Desktop() { return desktop_; }
+    const desktop::SimulatedDesktop& Desktop() const { return desktop_; }
     desktop::SimulatedPackageWindows& Windows() { return windows_; }
+    const desktop::SimulatedPackageWindows& Windows() const { return windows_; }
 
     // Opens a transaction's form as the user does, and brings the package to the front.
     desktop::Hwnd OpenTransaction(TxnKind kind, std::string_view txn_id);

@@ -1,0 +1,188 @@
+#include "sort/adapters.h"
+
+#include <array>
+
+#include "platform/sdk/errors.h"
+#include "qb/customers.h"
+#include "screen/screen_read.h"
+#include "services/errors.h"
+#include "services/message_box.h"
+#include "txn/txn_mod.h"
+#include "txn/txn_query.h"
+
+namespace sort {
+
+namespace {
+
+// What the sort run needs of a kind beyond the transaction kinds table, in that table's order.
+struct SortKindColumns {
+    txn::TxnKind kind;
+    std::string_view not_found_start;  // of the message when the query finds nothing
+    // Several invoices may share a number: the screen's customer and date tell them apart. The
+    // other kinds are matched by number alone.
+    bool passes_screen_customer_and_date;
+};
+constexpr std::array<SortKindColumns, 4> SortKinds{{
+    {txn::TxnKind::Invoice, "No Invoice ", true},
+    {txn::TxnKind::Estimate, "Estimate ", false},
+    {txn::TxnKind::SalesOrder, "Sales Order ", false},
+    {txn::TxnKind::SalesReceipt, "SalesReceipt ", false},
+}};
+
+const SortKindColumns& ColumnsOf(txn::TxnKind kind) {
+    return SortKinds[static_cast<size_t>(kind)];
+}
+
+CurrentTxn& State() {
+    static CurrentTxn state;
+    return state;
+}
+
+const std::string& Caption() {
+    return screen::screenRead().TrnsWindowCaption;
+}
+
+void Notice(const std::string& text) {
+    services::MyMsgBox(text, std::nullopt, std::nullopt, services::ReportColour);
+}
+
+// The two notices of a modify-side adapter called for a form of no sales kind.
+bool ModNotSupported() {
+    Notice("Order Mod not supported " + KindWord());
+    services::errorState().LastMsg = KindWord() + "Mod failed";
+    Notice(services::errorState().LastMsg);
+    return false;
+}
+
+// An adapter's body under its error handler: the failure is reported with the adapter's words
+// and the prompt whose No ends the program; the result is then False.
+template <class Body>
+bool Adapter(const char* error_words, Body&& body) {
+    return services::Guarded(std::forward<Body>(body), [&](const std::exception& e) {
+        services::RecordError(e, error_words);
+        services::PromptExit("INFO");
+        return false;
+    });
+}
+
+}  // namespace
+
+CurrentTxn& currentTxn() {
+    return State();
+}
+
+void ResetCurrentTxn() {
+    State() = CurrentTxn{};
+}
+
+std::string KindWordOf(std::string_view caption) {
+    return std::string(caption.size() > 6 ? caption.substr(6) : std::string_view());
+}
+
+std::string KindWord() {
+    return KindWordOf(Caption());
+}
+
+const txn::TxnKindRow* OpenKind() {
+    return txn::RowByCaption(Caption());
+}
+
+bool OrderQuerySub(const std::string& pRefNo) {
+    CurrentTxn& t = State();
+    t.TxnDisplayModTxnType.reset();
+    const txn::TxnKindRow* row = OpenKind();
+    if (!row) {
+        // The records of an earlier run must never be taken for this form's.
+        t.TrnsCollection = qb::SdkCollection();
+        t.LineCollection = qb::SdkCollection();
+        Notice("Order Query not supported " + Caption());
+        return false;
+    }
+    return Adapter("ORder Querry ", [&] {
+        const SortKindColumns& columns = ColumnsOf(row->kind);
+        const screen::ScreenRead& screen = screen::screenRead();
+        txn::TxnCollections& collections = txn::txnCollections(row->kind);
+        txn::TxnQueryArgs args;
+        args.RefNo = pRefNo;
+        args.IncludeLines = true;
+        if (columns.passes_screen_customer_and_date) {
+            args.CustName = screen.ScreenCustomer;
+            args.ExpectedTxnDate = screen.ScreenTrnsDate;
+        }
+        args.RetColl = &collections.RetColl;
+        args.LineColl = &collections.LineColl;
+        if (!txn::TxnQuerySub(row->kind, args)) {
+            services::errorState().LastMsg = std::string(columns.not_found_start) + pRefNo +
+                                             " for cust " + qb::customers().CustomerName +
+                                             " was not found";
+            services::PromptExit("INFO");
+            return false;
+        }
+        t.TrnsCollection = collections.RetColl;
+        t.LineCollection = collections.LineColl;
+        t.TxnDisplayModTxnType = row->display_type;
+        t.TxnDataExtType = row->data_ext_type;
+        return true;
+    });
+}
+
+bool OrderModSub(const std::string& pTxnID, const std::string& pEditSequence) {
+    const txn::TxnKindRow* row = OpenKind();
+    if (!row) return ModNotSupported();
+    return Adapter("Do Back Ground", [&] {
+        txn::TxnModArgs args{.TxnID = pTxnID, .EditSequence = pEditSequence, .DoSend = false};
+        if (txn::TxnModSub(row->kind, args)) return true;
+        services::errorState().LastMsg = KindWord() + "Mod failed";
+        Notice(services::errorState().LastMsg);
+        return false;
+    });
+}
+
+bool AppendLineObjects(LineElement element) {
+    const txn::TxnKindRow* row = OpenKind();
+    if (!row) return ModNotSupported();
+    return Adapter("Append Line Objects", [&] {
+        const std::shared_ptr<sdk::Object>& request = txn::keptModRq(row->kind);
+        if (!request)
+            throw platform::RunTimeError(sdk::errnum::ObjectNotSet,
+                                         "Object variable or With block variable not set: no " +
+                                             std::string(row->mod_request) + " was begun");
+        sdk::Object& list = (*request)[row->mod_line_list];
+        list.Append();
+        CurrentTxn& t = State();
+        t.NewOrLineMod = list.GetAt(list.Count() - 1);
+        t.NewLineMod =
+            &(*t.NewOrLineMod)[element == LineElement::Line ? row->line_mod : row->line_group_mod];
+        return true;
+    });
+}
+
+bool GetLineObjFromOr(const sdk::Object& pFrom, const sdk::Object*& pTo) {
+    pTo = nullptr;
+    const txn::TxnKindRow* row = OpenKind();
+    if (!row) return ModNotSupported();
+    return Adapter("Get Line Obj From Or", [&] {
+        pTo = pFrom.Find(row->line_ret);
+        return true;
+    });
+}
+
+bool IsItOrderGroup(const sdk::Object* pOrLineObjRet, const sdk::Object*& pOutLineObjRet) {
+    pOutLineObjRet = nullptr;
+    if (!pOrLineObjRet) return false;
+    const txn::TxnKindRow* row = OpenKind();
+    if (!row) {
+        Notice("Is It Order Function Not supported " + Caption());
+        return false;
+    }
+    return Adapter("Is It Order Group", [&] {
+        if (const sdk::Object* group = pOrLineObjRet->Find(row->line_group_ret)) {
+            pOutLineObjRet = group;
+            return true;
+        }
+        pOutLineObjRet = pOrLineObjRet->Find(row->line_ret);
+        return false;
+    });
+}
+
+}  // namespace sort

@@ -1,0 +1,114 @@
+#pragma once
+// The first half of the sort engine: which lines of the transaction take part in the ordering,
+// the text entry (SortEntry) built for each of them from up to five criteria, and the ordering
+// list that holds the entries in ascending order. Lines that take no part either stay in the
+// transaction as they are (group lines, subtotal and sales tax lines, lines with only one of item
+// and description) or are dropped (lines with neither, while blank items are not kept).
+//
+// Values are the package's canonical text, never the user's number format: amounts carry two
+// decimals (12.50), rates and quantities their shortest form (12.5, 10), dates yyyy-mm-dd. Keys
+// and the rewritten lines use the same texts, and numbers compare as text, character by character.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdk/object.h"
+#include "qb/request.h"
+#include "sort/sort_settings.h"
+#include "sort/sort_step.h"
+
+namespace sort {
+
+struct CustomFieldValue {
+    std::string Name;
+    std::string Value;
+    bool operator==(const CustomFieldValue&) const = default;
+};
+
+// A plain line's fields as the keys and the rewrite use them; "" for a member the line does not
+// carry or the transaction's kind does not have.
+struct LineFields {
+    std::string ItemFullName;
+    std::string Desc;
+    std::string Rate;         // a rate only; a rate percentage gives ""
+    std::string RatePercent;  // a discount's or charge's percentage, carried over as it is
+    std::string Amount;
+    std::string Quantity;
+    std::string ClassFullName;
+    std::string SalesTaxCodeFullName;
+    std::string ServiceDate;
+    std::string Other1;
+    std::string Other2;
+    std::string TxnLineID;
+    std::vector<CustomFieldValue> CustomFields;  // in the line's order
+};
+
+// Where a field of LineFields sits in a line element: a value member, or the value inside one (a
+// reference's FullName, the rate of an OR).
+struct LineMember {
+    const char* member;
+    const char* inner;  // nullptr: the member itself
+    std::string LineFields::*field;
+};
+
+// Reads the fields of plain lines of one transaction. A member the kind turns out not to have is
+// not asked for again on the later lines.
+class LineReader {
+public:
+    LineFields Read(const sdk::Object& line);
+
+private:
+    MemberSteps steps_;
+};
+
+// The order of sort texts: letter case ignored, character by character, TAB before the blank,
+// the blank before control characters and punctuation (by code point), those before digits,
+// digits before letters, and characters beyond ASCII after the letters by code point. A text
+// sorts before every longer text it begins. No locale takes part.
+//
+// CollationKey gives a byte string whose plain byte order is that order, so an ordering list
+// compares each entry's key with memcmp instead of decoding UTF-8 on every comparison.
+std::string CollationKey(std::string_view text);
+bool SortTextLess(std::string_view a, std::string_view b);
+
+inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
+inline constexpr std::size_t ItemNameWidth = 132;  // item-name keys are cut or padded to it
+// The position in entries and item-name keys: five digits order up to 99 999 lines by position.
+inline constexpr int PositionDigits = 5;
+
+// Builds the SortEntry text of each of one transaction's lines, in their order: the keys, each
+// padded, TAB-joined; TAB, the position, TAB, the TxnLineID. PrevItemNameKey carries the last
+// item-name key from line to line, which a line without an item name inherits while blank items
+// are kept.
+struct EntryBuilder {
+    const SortSettings& settings;
+    std::string PrevItemNameKey;
+
+    std::string SortEntry(const LineFields& line, int position);
+};
+
+// An entry of the ordering list: the collation key of a line's SortEntry and the line's position
+// in the line collection. Only the key is kept, which orders as the entry text does.
+struct OrderedLine {
+    std::string Collation;
+    int Position = 0;
+};
+
+enum class LineRole {
+    Sorted,   // takes part in the ordering and is written anew
+    Kept,     // stays in the transaction unchanged, at its place among the lines written
+    Dropped,  // no item and no description while blank items are not kept: not written again
+};
+
+struct LinePlan {
+    std::vector<LineRole> Roles;            // one per line element, in the transaction's order
+    std::vector<LineFields> Fields;         // by position; filled for the sorted lines
+    std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending
+};
+
+// Decides every line's role, reads the sorted lines and orders their entries. Sets the current
+// line element of CurrentTxn as it goes. A failure ends the run (SortRunEnded, after the report).
+LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines);
+
+}  // namespace sort

@@ -1,0 +1,460 @@
+// The line keys and their order: the comparison of sort texts, the entry built for one line from
+// the criteria, the item name a line without one inherits, which lines take part, and the order
+// of hand-made line collections; the line fields as canonical text; the blank-line count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/runtime_error.h"
+#include "services/errors.h"
+#include "sort/line_keys.h"
+#include "sort/sort_settings.h"
+#include "sort_fixture.h"
+
+namespace {
+
+using sort::LineRole;
+using sort::SortSettings;
+
+std::string Pad(const std::string& text, size_t width) {
+    return text + std::string(width - text.size(), ' ');
+}
+
+// ---- the comparison ------------------------------------------------------------------------
+
+struct OrderCase {
+    const char* why;
+    std::string lower;
+    std::string higher;
+};
+const OrderCase OrderCases[] = {
+    {"TAB before the blank", "A\tB", "A B"},
+    {"the blank before control characters", "AB ", "AB\n"},
+    {"control characters before punctuation", "A\nB", "A!B"},
+    {"punctuation before digits, wherever its code lies", "A:", "A0"},
+    {"digits before letters", "A9", "AA"},
+    {"punctuation before letters, wherever its code lies", "_", "A"},
+    {"letter case ignored: a before B", "a", "B"},
+    {"a beginning sorts first", "AB", "ABC"},
+    {"a padded key before a longer word", "AB   ", "AB C"},
+    {"AB C before ABC", "AB C", "ABC"},
+    {"numbers as text: 10 before 9", "10", "9"},
+    {"numbers as text: 100 before 20", "100", "20"},
+    {"numbers as text: 12.5 before 3", "12.5", "3"},
+    {"ASCII letters before letters beyond ASCII", "Zebra", "\xC3\x84pfel"},
+    {"beyond ASCII by code point", "\xC3\xA9", "\xE2\x82\xAC"},
+    {"a text that is not UTF-8 still has its place", "A", "A\xE2\x82"},
+};
+
+class SortTextOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(SortTextOrder, PutsTheFirstBeforeTheSecond) {
+    const OrderCase& c = GetParam();
+    EXPECT_TRUE(sort::SortTextLess(c.lower, c.higher));
+    EXPECT_FALSE(sort::SortTextLess(c.higher, c.lower));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SortTextOrder, ::testing::ValuesIn(OrderCases));
+
+TEST(SortTextOrderEquals, TextsThatDifferInAsciiLetterCaseOnly) {
+    for (auto [a, b] : {std::pair{"abc xyz", "ABC XYZ"}, {"Ship's", "SHIP'S"}}) {
+        EXPECT_FALSE(sort::SortTextLess(a, b)) << a;
+        EXPECT_FALSE(sort::SortTextLess(b, a)) << a;
+    }
+    // Beyond ASCII, case is not folded: the code points decide.
+    EXPECT_TRUE(sort::SortTextLess("\xC3\x89", "\xC3\xA9"));
+}
+
+// ---- one line's entry ----------------------------------------------------------------------
+
+struct EntryCase {
+    const char* why;
+    std::array<std::string, 5> criteria;
+    std::array<bool, 5> case_sensitive;
+    bool keep_blank_items;
+    sort::LineFields line;
+    std::string keys;  // the entry before its TAB, position, TAB and TxnLineID
+};
+
+sort::LineFields Fields(std::string item, std::string desc) {
+    sort::LineFields f;
+    f.ItemFullName = std::move(item);
+    f.Desc = std::move(desc);
+    f.TxnLineID = "L-7";
+    return f;
+}
+
+sort::LineFields WithCustomFields(sort::LineFields f) {
+    f.CustomFields = {{"Bin", "a-07"}, {"Color", "Black"}, {"Bin", "second"}};
+    return f;
+}
+
+sort::LineFields Priced(sort::LineFields f) {
+    f.Rate = "12.5";
+    f.Quantity = "3";
+    f.Amount = "37.50";
+    return f;
+}
+
+const std::string LongItem = "Parts:" + std::string(140, 'x');
+const std::string LongDesc(250, 'd');
+
+const EntryCase EntryCases[] = {
+    {"no criterion", {}, {}, false, Fields("Bolts", "Hex"), ""},
+    {"a text criterion is upper-cased and padded to 200",
+     {"Desc"},
+     {},
+     false,
+     Fields("Bolts", "Hex bolt"),
+     Pad("HEX BOLT", 200)},
+    {"the case option keeps the letter case",
+     {"Desc"},
+     {true},
+     false,
+     Fields("Bolts", "Hex bolt"),
+     Pad("Hex bolt", 200)},
+    {"the case option of another box does not",
+     {"Desc"},
+     {false, true},
+     false,
+     Fields("Bolts", "Hex bolt"),
+     Pad("HEX BOLT", 200)},
+    {"an empty criterion box is no criterion",
+     {"", "Desc"},
+     {},
+     false,
+     Fields("Bolts", "Hex"),
+     Pad("HEX", 200)},
+    {"two criteria in box order",
+     {"Qty", "", "Price"},
+     {},
+     false,
+     Priced(Fields("Bolts", "Hex")),
+     Pad("3", 200) + "\t" + Pad("12.5", 200)},
+    {"the amount as the package's text",
+     {"Amount"},
+     {},
+     false,
+     Priced(Fields("Bolts", "Hex")),
+     Pad("37.50", 200)},
+    {"Item Name is the last part of the full name",
+     {"Item Name"},
+     {},
+     false,
+     Fields("Parts:Bolts:Hex", "d"),
+     Pad("HEX", 200)},
+    {"Item Name of a name without a colon",
+     {"Item Name"},
+     {true},
+     false,
+     Fields("Hex", "d"),
+     Pad("Hex", 200)},
+    {"Item Full Name is cut to 132 characters",
+     {"Item Full Name"},
+     {true},
+     false,
+     Fields(LongItem, "d"),
+     Pad(LongItem.substr(0, 132), 200)},
+    {"Item Full Name carries the position while blank items are kept",
+     {"Item Full Name"},
+     {},
+     true,
+     Fields("Parts:Bolts", "d"),
+     Pad(Pad("PARTS:BOLTS", 132) + "00007", 200)},
+    {"Item Name carries the position while blank items are kept",
+     {"Item Name"},
+     {},
+     true,
+     Fields("Parts:Bolts", "d"),
+     Pad(Pad("BOLTS", 132) + "00007", 200)},
+    {"a key longer than 200 characters stays whole",
+     {"Desc", "Item Name"},
+     {true},
+     false,
+     Fields("Bolts", LongDesc),
+     LongDesc + "\t" + Pad("BOLTS", 200)},
+    {"a custom field criterion takes the first field of that name",
+     {"Bin"},
+     {},
+     false,
+     WithCustomFields(Fields("Bolts", "d")),
+     Pad("A-07", 200)},
+    {"a custom field name is matched with its case",
+     {"bin", "Color"},
+     {},
+     false,
+     WithCustomFields(Fields("Bolts", "d")),
+     Pad("", 200) + "\t" + Pad("BLACK", 200)},
+    {"a line without the chosen custom field gets a blank key",
+     {"Bin", "Desc"},
+     {},
+     false,
+     Fields("Bolts", "hex"),
+     Pad("", 200) + "\t" + Pad("HEX", 200)},
+    {"padding counts characters, not bytes",
+     {"Desc"},
+     {},
+     false,
+     Fields("Bolts", "Caf\xC3\xA9"),
+     "CAF\xC3\xA9" + std::string(196, ' ')},
+};
+
+class EntryText : public SortTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntryText, IsTheKeysThenThePositionAndTheTxnLineID) {
+    const EntryCase& c = GetParam();
+    SortSettings settings;
+    settings.criteria = c.criteria;
+    settings.case_sensitive = c.case_sensitive;
+    settings.keep_blank_items = c.keep_blank_items;
+    sort::EntryBuilder builder{settings, {}};
+    EXPECT_EQ(builder.SortEntry(c.line, 7), c.keys + "\t00007\tL-7");
+}
+INSTANTIATE_TEST_SUITE_P(Cases, EntryText, ::testing::ValuesIn(EntryCases));
+
+class EntryBuilding : public SortTest {
+protected:
+    SortSettings ItemName(bool keep_blank_items, const char* criterion = "Item Name") {
+        SortSettings s;
+        s.criteria[0] = criterion;
+        s.keep_blank_items = keep_blank_items;
+        return s;
+    }
+    static std::string KeyOf(const std::string& entry) { return entry.substr(0, 200); }
+};
+
+TEST_F(EntryBuilding, ALineWithoutAnItemNameInheritsTheOneAboveWhileBlankItemsAreKept) {
+    const SortSettings settings = ItemName(true);
+    sort::EntryBuilder builder{settings, {}};
+    const std::string first = KeyOf(builder.SortEntry(Fields("", "heading"), 0));
+    const std::string bolt = KeyOf(builder.SortEntry(Fields("Parts:Bolt", "d"), 1));
+    const std::string note = KeyOf(builder.SortEntry(Fields("", "note"), 2));
+    const std::string second_note = KeyOf(builder.SortEntry(Fields("", "note"), 3));
+    // The first line has no name above it: its position alone, before every named item.
+    EXPECT_EQ(first, Pad("00000", 200));
+    EXPECT_EQ(bolt, Pad(Pad("BOLT", 132) + "00001", 200));
+    EXPECT_EQ(note, Pad(Pad("BOLT", 132) + "00002", 200));
+    EXPECT_EQ(second_note, Pad(Pad("BOLT", 132) + "00003", 200));
+    EXPECT_EQ(builder.PrevItemNameKey, Pad("BOLT", 132) + "00003");
+}
+
+TEST_F(EntryBuilding, NothingIsInheritedUnderItemFullNameOrWhileBlankItemsAreLeftOut) {
+    {
+        const SortSettings settings = ItemName(true, "Item Full Name");
+        sort::EntryBuilder builder{settings, {}};
+        builder.SortEntry(Fields("Parts:Bolt", "d"), 0);
+        EXPECT_EQ(KeyOf(builder.SortEntry(Fields("", "note"), 1)),
+                  Pad(Pad("", 132) + "00001", 200));
+    }
+    {
+        const SortSettings settings = ItemName(false);
+        sort::EntryBuilder builder{settings, {}};
+        builder.SortEntry(Fields("Parts:Bolt", "d"), 0);
+        EXPECT_EQ(KeyOf(builder.SortEntry(Fields("", "note"), 1)), Pad("", 200));
+    }
+}
+
+TEST_F(EntryBuilding, PositionsPast9999StillOrderTheLinesOfOneItem) {
+    const SortSettings settings = ItemName(true);
+    sort::EntryBuilder builder{settings, {}};
+    const std::string earlier = builder.SortEntry(Fields("Bolt", "d"), 9999);
+    const std::string later = builder.SortEntry(Fields("Bolt", "d"), 10000);
+    EXPECT_TRUE(sort::SortTextLess(earlier, later));
+    EXPECT_NE(earlier.find("\t09999\t"), std::string::npos);
+}
+
+// ---- which lines take part, and their order ------------------------------------------------
+
+struct PlanCase {
+    const char* why;
+    std::array<std::string, 5> criteria;
+    std::array<bool, 5> case_sensitive;
+    bool keep_blank_items;
+    std::string lines;
+    std::string roles;               // S sorted, K kept, D dropped; one per line element
+    std::vector<std::string> order;  // the sorted lines' TxnLineIDs, as ordered
+};
+
+std::string Rate(const char* rate) {
+    return std::string("<Rate>") + rate + "</Rate>";
+}
+
+const PlanCase PlanCases[] = {
+    {"no criterion keeps the transaction's order",
+     {},
+     {},
+     false,
+     Line("C", "Wicks", "c") + Line("A", "Burner", "a") + Line("B", "Lamp Oil", "b"),
+     "SSS",
+     {"C", "A", "B"}},
+    {"prices compare as text",
+     {"Price"},
+     {},
+     false,
+     Line("9", "Wicks", "d", Rate("9")) + Line("10", "Wicks", "d", Rate("10")) +
+         Line("100", "Wicks", "d", Rate("100")),
+     "SSS",
+     {"10", "100", "9"}},
+    {"a key before the longer keys it begins",
+     {"Desc"},
+     {},
+     false,
+     Line("3", "Wicks", "ABC") + Line("2", "Wicks", "AB C") + Line("1", "Wicks", "AB"),
+     "SSS",
+     {"1", "2", "3"}},
+    {"letter case ignored even with the case option: the position decides",
+     {"Item Name"},
+     {true},
+     false,
+     Line("lower", "bolt", "d") + Line("A", "Anchor", "d") + Line("UPPER", "BOLT", "d"),
+     "SSS",
+     {"A", "lower", "UPPER"}},
+    {"a line without the chosen custom field comes first",
+     {"Bin", "Desc"},
+     {},
+     false,
+     Line("A2", "Wicks", "x", CustomField("Bin", "A2")) + Line("none", "Wicks", "z") +
+         Line("A1", "Wicks", "y", CustomField("Bin", "A1")),
+     "SSS",
+     {"none", "A1", "A2"}},
+    {"lines that take no part",
+     {"Item Name"},
+     {},
+     false,
+     Line("item", "Wicks", "d") + GroupLine("G") + Line("sub", "Subtotal", "Subtotal") +
+         Line("tax", "State Tax", "tax") + Line("grp", "Tax Group", "tax") +
+         Line("no desc", "Burner", "") + Line("no item", "", "note") + Line("blank", "", ""),
+     "SKKKKKKD",
+     {"item"}},
+    {"with blank items kept, only group, subtotal and sales tax lines stay out",
+     {"Item Name"},
+     {},
+     true,
+     Line("item", "Wicks", "d") + GroupLine("G") + Line("sub", "Subtotal", "Subtotal") +
+         Line("no desc", "Burner", "") + Line("no item", "", "note") + Line("blank", "", ""),
+     "SKKSSS",
+     {"no desc", "no item", "blank", "item"}},
+    {"an item the cache does not hold takes part",
+     {},
+     {},
+     false,
+     Line("unknown", "Subtotal 2", "Subtotal"),
+     "S",
+     {"unknown"}},
+    {"a line without an item sorts after the item above it",
+     {"Item Name"},
+     {},
+     true,
+     Line("W", "Wicks", "d") + Line("note", "", "about the wicks") + Line("B", "Burner", "d"),
+     "SSS",
+     {"B", "W", "note"}},
+};
+
+class LinePlanning : public SortTest, public ::testing::WithParamInterface<PlanCase> {
+protected:
+    LinePlanning() {
+        OpenForm(txn::TxnKind::Invoice);
+        // A hand-made cache: one subtotal, sales tax and sales tax group item each; the
+        // subtotal's name is also that of a service item, which does not save it.
+        qb::RedimItemArrays(true, 10, 10);
+        const std::pair<const char*, int> items[] = {{"Wicks", qb::ServiceItem},
+                                                     {"Subtotal", qb::ServiceItem},
+                                                     {"Subtotal", qb::SubtotalItem},
+                                                     {"State Tax", qb::SalesTaxItem},
+                                                     {"Tax Group", qb::SalesTaxGroupItem}};
+        for (auto [name, type] : items) {
+            qb::ItemXEntry& entry = qb::itemX().Entries[qb::itemX().ItemXCount++];
+            entry.FullName = name;
+            entry.Type = type;
+        }
+    }
+};
+
+std::string RolesOf(const sort::LinePlan& plan) {
+    std::string roles;
+    for (LineRole role : plan.Roles)
+        roles += role == LineRole::Sorted ? 'S' : role == LineRole::Kept ? 'K' : 'D';
+    return roles;
+}
+
+TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
+    const PlanCase& c = GetParam();
+    SortSettings settings;
+    settings.criteria = c.criteria;
+    settings.case_sensitive = c.case_sensitive;
+    settings.keep_blank_items = c.keep_blank_items;
+    const qb::SdkCollection lines = LinesOf(txn::TxnKind::Invoice, c.lines);
+    const sort::LinePlan plan = sort::PlanLines(settings, lines);
+    EXPECT_EQ(RolesOf(plan), c.roles);
+    std::vector<std::string> order;
+    for (const sort::OrderedLine& entry : plan.OrderingList)
+        order.push_back(plan.Fields[entry.Position].TxnLineID);
+    EXPECT_EQ(order, c.order);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));
+
+// ---- a line's fields -------------------------------------------------------------------------
+
+class LineFieldReading : public SortTest {};
+
+TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
+    OpenForm(txn::TxnKind::Invoice);
+    const qb::SdkCollection lines = LinesOf(
+        txn::TxnKind::Invoice,
+        "<InvoiceLineRet><TxnLineID>L-1</TxnLineID><ItemRef><ListID>X</ListID><FullName>"
+        "Lanterns:Ship's Lantern</FullName></ItemRef><Desc>Masthead</Desc><Quantity>10.0"
+        "</Quantity><Rate>12.50</Rate><ClassRef><FullName>Retail</FullName></ClassRef><Amount>"
+        "125</Amount><ServiceDate>2026-03-02</ServiceDate><SalesTaxCodeRef><FullName>Tax"
+        "</FullName></SalesTaxCodeRef><Other1>rush</Other1><Other2>top\tshelf</Other2>" +
+            CustomField("Bin", "C-02") + CustomField("Color", "Black\tRed") + "</InvoiceLineRet>" +
+            Line("L-2", "Trade Discount", "", "<RatePercent>-10.0</RatePercent>"));
+    const sdk::Object* line = lines->at(0)->Find("InvoiceLineRet");
+    sort::LineReader reader;
+    const sort::LineFields f = reader.Read(*line);
+    EXPECT_EQ(f.ItemFullName, "Lanterns:Ship's Lantern");
+    EXPECT_EQ(f.Desc, "Masthead");
+    EXPECT_EQ(f.Quantity, "10");
+    EXPECT_EQ(f.Rate, "12.5");
+    EXPECT_EQ(f.Amount, "125.00");
+    EXPECT_EQ(f.ClassFullName, "Retail");
+    EXPECT_EQ(f.ServiceDate, "2026-03-02");
+    EXPECT_EQ(f.SalesTaxCodeFullName, "Tax");
+    EXPECT_EQ(f.Other1, "rush");
+    EXPECT_EQ(f.Other2, "top\tshelf");
+    EXPECT_EQ(f.TxnLineID, "L-1");
+    const std::vector<sort::CustomFieldValue> expected{{"Bin", "C-02"}, {"Color", "Black\tRed"}};
+    EXPECT_EQ(f.CustomFields, expected);
+
+    // A rate percentage is no rate; members the line does not carry are empty.
+    const sort::LineFields discount = reader.Read(*lines->at(1)->Find("InvoiceLineRet"));
+    EXPECT_EQ(discount.Rate, "");
+    EXPECT_EQ(discount.Quantity, "");
+    EXPECT_EQ(discount.ServiceDate, "");
+    EXPECT_TRUE(discount.CustomFields.empty());
+}
+
+TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsPassedOverWithoutAMessage) {
+    OpenForm(txn::TxnKind::Estimate);
+    const qb::SdkCollection lines =
+        LinesOf(txn::TxnKind::Estimate, Line("E-1", "Wicks", "pack", "", "EstimateLineRet") +
+                                            Line("E-2", "Burner", "brass", "", "EstimateLineRet"));
+    sort::LineReader reader;
+    for (const auto& [element, item] :
+         {std::pair{lines->at(0), "Wicks"}, {lines->at(1), "Burner"}}) {
+        const sort::LineFields f = reader.Read(*element->Find("EstimateLineRet"));
+        EXPECT_EQ(f.ItemFullName, item);
+        EXPECT_EQ(f.ServiceDate, "");
+    }
+    EXPECT_EQ(services::errorState().ErrNum, platform::errnum::MemberNotFound);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// ---- the blank-line count ------------------------------------------------------------------
+
+TEST(BlankLineCount, IsTheNearestWholeNumberHeldToZeroToNine) {
+    const std::pair<const char*, int> cases[] = {{"", 0},    {"3", 3},  {"2.5", 2}, {"3.5", 4},
+                                                 {"12", 9},  {"-4", 0}, {"abc", 0}, {"1e300", 9},
+                                                 {" 7 ", 7}, {"9.4", 9}};
+    for (auto [text, count] : cases) EXPECT_EQ(sort::BlankLineCount(text), count) << text;
+}
+
+}  // namespace

@@ -1,0 +1,433 @@
+// The sort engine end to end against the simulated package: the transaction's lines rewritten in
+// order with the lines that take no part kept at their places, the blank lines, the custom-field
+// copy with its two switches and its positions, the status line's texts, the settings read once,
+// and the failures of each request; the check of the returned lines against those written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "platform/version.h"
+#include "qb/customers.h"
+#include "sort/line_keys.h"
+#include "sort_fixture.h"
+
+namespace {
+
+using platform::box::AnswerOk;
+using platform::box::AnswerYes;
+using txn::TxnKind;
+
+const std::string& Resting() {
+    return platform::ProgramVersion().legal_notice;
+}
+
+std::string Upper(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+std::string LastPart(const std::string& full_name) {
+    const size_t colon = full_name.rfind(':');
+    return colon == std::string::npos ? full_name : full_name.substr(colon + 1);
+}
+
+std::vector<std::string> IdsOf(const std::vector<qbsim::LineView>& lines) {
+    std::vector<std::string> ids;
+    for (const auto& line : lines) ids.push_back(line.txn_line_id);
+    return ids;
+}
+
+class Rewrite : public SortTest {
+protected:
+    platform::Control& StatusLine() { return platform::frmMain().Get("lblCopyright"); }
+
+    bool Sort(TxnKind kind, const std::string& ref_number) {
+        Fetch(kind, ref_number);
+        simulator->ClearLog();
+        statuses.clear();
+        return sort::DoSortTrans();
+    }
+
+    // The statuses of the run that the sort engine writes.
+    std::vector<std::string> RunStatuses() const {
+        std::vector<std::string> run;
+        for (const std::string& text : statuses)
+            if (text != Resting()) run.push_back(text);
+        return run;
+    }
+};
+
+// ---- the order, and the lines that stay ----------------------------------------------------
+
+TEST_F(Rewrite, WritesTheSortedLinesInOrderAndKeepsTheOthersAtTheirPlaces) {
+    LoadItemCache();
+    Set("cboSortField", "Item Name", 0);
+    const qbsim::TxnView before = Stored(TxnKind::Invoice, "1001");
+    ASSERT_TRUE(Sort(TxnKind::Invoice, "1001"));
+
+    const qbsim::TxnView after = Stored(TxnKind::Invoice, "1001");
+    std::vector<std::string> items;
+    for (const auto& line : after.lines) items.push_back(line.item_full_name);
+    const std::vector<std::string> expected{"Burner",
+                                            "Glass Chimney",
+                                            "Lamp Oil",
+                                            "",
+                                            "Lantern Kit",
+                                            "Subtotal",
+                                            "Starter Bundle",
+                                            "Labor:Repair",
+                                            "Lanterns:Ship's Lantern",
+                                            "Lanterns:Ship's Lantern",
+                                            "Subtotal",
+                                            "Trade Discount"};
+    ASSERT_EQ(items, expected);
+
+    // The description line, both subtotals and the group line with its members are the old ones.
+    for (size_t i : {3u, 5u, 6u, 10u})
+        EXPECT_EQ(after.lines[i].txn_line_id, before.lines[i].txn_line_id) << i;
+    EXPECT_EQ(IdsOf(after.lines[6].members), IdsOf(before.lines[6].members));
+    // The sorted lines are new lines carrying the old ones' values; the two lantern lines keep
+    // their order.
+    EXPECT_NE(after.lines[0].txn_line_id, before.lines[1].txn_line_id);
+    EXPECT_EQ(after.lines[0].quantity, "6");
+    EXPECT_EQ(after.lines[0].amount, "144.00");
+    EXPECT_EQ(after.lines[8].quantity, "3");
+    EXPECT_EQ(after.lines[9].quantity, "2");
+    EXPECT_EQ(after.lines[11].amount, "-10.00");
+
+    EXPECT_EQ(simulator->Displays(),
+              (std::vector<qbsim::DisplayRequest>{{qbsim::TxnKind::Invoice, before.txn_id}}));
+    EXPECT_EQ(StatusLine().text, Resting());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Whether a line of the sample takes part under the design settings with the item cache full.
+bool TakesPart(const qbsim::LineView& line) {
+    const bool subtotal_or_tax = qb::IsSubtotalOrSalesTaxItem(line.item_full_name);
+    return !line.is_group && !subtotal_or_tax && !line.item_full_name.empty() && !line.desc.empty();
+}
+
+using LineValues = std::tuple<std::string, std::string, std::string, std::string>;
+LineValues ValuesOf(const qbsim::LineView& line) {
+    return {line.item_full_name, line.desc, line.quantity, line.amount};
+}
+
+class RewriteOfEveryKind : public Rewrite, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(RewriteOfEveryKind, LosesNoLineAndOrdersByTheTwoCriteria) {
+    const KindCase& c = GetParam();
+    LoadItemCache();
+    Set("cboSortField", "Item Name", 0);
+    Set("cboSortField", "Desc", 1);
+    const qbsim::TxnView before = Sample(c);
+    ASSERT_TRUE(Sort(c.kind, c.ref_number));
+    const qbsim::TxnView after = Current(c, before.txn_id);
+
+    ASSERT_EQ(after.lines.size(), before.lines.size());
+    std::vector<LineValues> sorted_before, sorted_after;
+    for (size_t i = 0; i < before.lines.size(); ++i) {
+        if (TakesPart(before.lines[i])) {
+            sorted_before.push_back(ValuesOf(before.lines[i]));
+            sorted_after.push_back(ValuesOf(after.lines[i]));
+            EXPECT_NE(after.lines[i].txn_line_id, before.lines[i].txn_line_id) << i;
+        } else {
+            EXPECT_EQ(after.lines[i].txn_line_id, before.lines[i].txn_line_id) << i;
+            EXPECT_EQ(IdsOf(after.lines[i].members), IdsOf(before.lines[i].members)) << i;
+        }
+    }
+    // The same lines, now by item name and then description, letter case aside; the sample's
+    // names hold only letters, blanks and apostrophes, which order alike in both comparisons.
+    std::stable_sort(sorted_before.begin(), sorted_before.end(), [](const auto& a, const auto& b) {
+        return std::pair{Upper(LastPart(std::get<0>(a))), Upper(std::get<1>(a))} <
+               std::pair{Upper(LastPart(std::get<0>(b))), Upper(std::get<1>(b))};
+    });
+    EXPECT_EQ(sorted_after, sorted_before);
+    EXPECT_EQ(simulator->Displays().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RewriteOfEveryKind, ::testing::ValuesIn(KindCases), KindCaseName);
+
+TEST_F(Rewrite, DropsLinesWithNeitherItemNorDescriptionAndKeepsTheRest) {
+    LoadItemCache();
+    AddTxn(TxnKind::Invoice, "9001",
+           Line("blank-1", "", "") + Line("sub", "Subtotal", "Subtotal") + Line("blank-2", "", "") +
+               Line("only-item", "Wicks", ""));
+    ASSERT_TRUE(Sort(TxnKind::Invoice, "9001"));
+    EXPECT_EQ(IdsOf(Stored(TxnKind::Invoice, "9001").lines),
+              (std::vector<std::string>{"sub", "only-item"}));
+}
+
+// ---- blank lines and the custom fields' positions ------------------------------------------
+
+struct BlankLineCase {
+    const char* why;
+    const char* option;
+    const char* count;
+    // The descriptions of the lines after the sort: "" a blank line, "Subtotal" the kept one.
+    std::vector<std::string> descs;
+};
+const BlankLineCase BlankLineCases[] = {
+    {"two after each line",
+     "optBlankLinesAfter",
+     "2",
+     {"a", "", "", "b", "", "", "Subtotal", "c", "", ""}},
+    {"one before each line", "optBlankLinesBefore", "1", {"", "a", "", "b", "Subtotal", "", "c"}},
+    {"a count of 0 writes none", "optBlankLinesAfter", "0", {"a", "b", "Subtotal", "c"}},
+    {"no blank lines whatever the count", "optBlankLinesNone", "5", {"a", "b", "Subtotal", "c"}},
+    {"a count above 9 is taken as 9",
+     "optBlankLinesBefore",
+     "40",
+     {"", "", "", "",  "",         "", "", "", "", "a", "", "", "", "", "", "",
+      "", "", "", "b", "Subtotal", "", "", "", "", "",  "", "", "", "", "c"}},
+};
+
+void PrintTo(const BlankLineCase& c, std::ostream* os) {
+    *os << c.why;
+}
+
+class BlankLines : public Rewrite, public ::testing::WithParamInterface<BlankLineCase> {};
+
+TEST_P(BlankLines, AreWrittenAroundEachSortedLineAndTheCustomFieldsReachTheirLines) {
+    const BlankLineCase& c = GetParam();
+    LoadItemCache();
+    AddTxn(
+        TxnKind::Invoice, "9001",
+        Line("C", "Wicks", "c", CustomField("Bin", "bin c")) +
+            Line("A", "Burner", "a", CustomField("Bin", "bin a") + CustomField("OtherNote", "x")) +
+            Line("sub", "Subtotal", "Subtotal") +
+            Line("B", "Lamp Oil", "b", CustomField("Bin", "bin\tb")));
+    Set("cboSortField", "Desc", 0);
+    platform::frmMain().Choose(c.option);
+    Set("txtBlankLines", c.count);
+    Check("chkSKIPCFs", 0);
+    ASSERT_TRUE(Sort(TxnKind::Invoice, "9001"));
+
+    const std::map<std::string, std::string> bins{{"a", "bin a"}, {"b", "bin\tb"}, {"c", "bin c"}};
+    const qbsim::TxnView after = Stored(TxnKind::Invoice, "9001");
+    std::vector<std::string> descs;
+    for (const auto& line : after.lines) {
+        descs.push_back(line.desc);
+        const auto bin = bins.find(line.desc);
+        // A value holding a TAB stays whole; a field whose name begins with "Other" stays behind.
+        const std::vector<qbsim::CustomField> expected =
+            bin == bins.end() ? std::vector<qbsim::CustomField>{}
+                              : std::vector<qbsim::CustomField>{{"Bin", bin->second}};
+        EXPECT_EQ(line.custom_fields, expected) << line.desc;
+    }
+    ASSERT_EQ(descs, c.descs);
+    const auto kept = std::find(descs.begin(), descs.end(), "Subtotal") - descs.begin();
+    EXPECT_EQ(after.lines[static_cast<size_t>(kept)].txn_line_id, "sub");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlankLines, ::testing::ValuesIn(BlankLineCases));
+
+TEST_F(Rewrite, CarriesOverEveryPairWithANameAndAValueButNoneNamedOther) {
+    OpenForm(TxnKind::Invoice);
+    const qb::SdkCollection lines = LinesOf(
+        TxnKind::Invoice, Line("A", "Wicks", "a",
+                               CustomField("Bn", "x") + CustomField("OtherInfo", "no") +
+                                   CustomField("other info", "yes") + CustomField("Empty", "")));
+    Fetch(TxnKind::Invoice, "1001");
+    simulator->ClearLog();
+    sort::SortSettings settings;
+    const sort::LinePlan plan = sort::PlanLines(settings, lines);
+    std::vector<sort::RequestLine> written;
+    ASSERT_TRUE(sort::BuildRewriteRequest(settings, plan, lines, written));
+    ASSERT_EQ(written.size(), 1u);
+    const std::vector<sort::CustomFieldValue> expected{{"Bn", "x"}, {"other info", "yes"}};
+    EXPECT_EQ(written[0].cfData, expected);
+    EXPECT_EQ(written[0].ItemFullName, "Wicks");
+    EXPECT_TRUE(simulator->Requests().empty());
+}
+
+// ---- the custom-field switches and the status line -----------------------------------------
+
+struct SwitchCase {
+    const char* why;
+    int skip_cfs;
+    int combine_cfs;
+    bool fields_reach_lines;
+    bool one_request_set;  // all modifies in one set, else each in a set of its own
+    const char* last_copy_status;
+};
+const SwitchCase SwitchCases[] = {
+    {"both set, as designed: nothing reaches the package", 1, 1, false, false,
+     "Skipping Custom Fields"},
+    {"combined and sent", 0, 1, true, true, "Doing Custom Fields "},
+    {"each field sent at once", 0, 0, true, false, "Doing Custom Fields "},
+    {"each field sent at once even while skipping", 1, 0, true, false, "Skipping Custom Fields"},
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.why;
+}
+
+class CustomFieldSwitches : public Rewrite, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(CustomFieldSwitches, DecideWhatReachesThePackageAndTheStatusLineShowsEachStep) {
+    const SwitchCase& c = GetParam();
+    AddTxn(TxnKind::Invoice, "9001",
+           Line("B", "Wicks", "b", CustomField("Bin", "bin b") + CustomField("Color", "Red")) +
+               Line("A", "Burner", "a", CustomField("Bin", "bin a")));
+    Set("cboSortField", "Desc", 0);
+    Check("chkSKIPCFs", c.skip_cfs);
+    Check("chkCombineCFs", c.combine_cfs);
+    ASSERT_TRUE(Sort(TxnKind::Invoice, "9001"));
+
+    const qbsim::TxnView after = Stored(TxnKind::Invoice, "9001");
+    ASSERT_EQ(after.lines.size(), 2u);
+    using Fields = std::vector<qbsim::CustomField>;
+    const Fields of_a{{"Bin", "bin a"}}, of_b{{"Bin", "bin b"}, {"Color", "Red"}};
+    EXPECT_EQ(after.lines[0].custom_fields, c.fields_reach_lines ? of_a : Fields());
+    EXPECT_EQ(after.lines[1].custom_fields, c.fields_reach_lines ? of_b : Fields());
+
+    // The new lines have no values yet, so every modify is refused and sent again as an add,
+    // in the set it came in.
+    int adds = 0;
+    std::set<std::string> request_ids;
+    for (const auto& request : simulator->Requests()) {
+        if (request.name != "DataExtAddRq") continue;
+        ++adds;
+        request_ids.insert(request.request_id);
+    }
+    EXPECT_EQ(adds, c.fields_reach_lines ? 3 : 0);
+    if (c.fields_reach_lines) {
+        EXPECT_EQ(request_ids.size(), c.one_request_set ? 3u : 1u);
+    }
+
+    EXPECT_EQ(RunStatuses(),
+              (std::vector<std::string>{"Sending Modify to QB", "Setting up Custom Fields ",
+                                        c.last_copy_status, "Sending Display Trans to QB"}));
+    EXPECT_EQ(StatusLine().text, Resting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomFieldSwitches, ::testing::ValuesIn(SwitchCases));
+
+TEST_F(Rewrite, ReadsItsSettingsOnceSoAChangeDuringTheRunMixesNothing) {
+    AddTxn(TxnKind::Invoice, "9001", Line("B", "Wicks", "b") + Line("A", "Burner", "a"));
+    Set("cboSortField", "Desc", 0);
+    Fetch(TxnKind::Invoice, "9001");
+    // The window's handlers run at the run's first trace line, after the settings were read.
+    events.OnPass(events.Passes() + 1, [] {
+        platform::frmMain().Get("cboSortField", 0).text = "";
+        platform::frmMain().Get("cboSortField", 1).text = "Desc";
+        platform::frmMain().Choose("optBlankLinesAfter");
+        platform::frmMain().Get("txtBlankLines").text = "3";
+        platform::frmMain().Get("chkSKIPCFs").value = 0;
+    });
+    ASSERT_TRUE(sort::DoSortTrans());
+    EXPECT_EQ(IdsOf(Stored(TxnKind::Invoice, "9001").lines).size(), 2u);
+    EXPECT_EQ(Stored(TxnKind::Invoice, "9001").lines[0].desc, "a");
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Skipping Custom Fields"),
+              statuses.end());
+}
+
+// ---- the returned lines against those written ----------------------------------------------
+
+sort::RequestLine Written(sort::WrittenAs what, std::string item) {
+    return {what, 0, std::move(item), {}};
+}
+
+TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
+    OpenForm(TxnKind::Invoice);
+    const qb::SdkCollection returned =
+        LinesOf(TxnKind::Invoice, Line("1", "Wicks", "w") + Line("2", "", "") + GroupLine("G"));
+    using sort::WrittenAs;
+    const std::vector<sort::RequestLine> as_written{
+        Written(WrittenAs::SortedLine, "Wicks"), Written(WrittenAs::BlankLine, ""),
+        Written(WrittenAs::KeptGroupLine, "Starter Bundle")};
+    EXPECT_TRUE(sort::ReturnedLinesMatch(as_written, returned));
+
+    struct Broken {
+        const char* why;
+        size_t at;
+        sort::RequestLine instead;
+    };
+    const Broken cases[] = {
+        {"another item", 0, Written(WrittenAs::SortedLine, "Burner")},
+        {"an item where a blank line was written", 1, Written(WrittenAs::SortedLine, "Wicks")},
+        {"a line where a group line was written", 2,
+         Written(WrittenAs::KeptLine, "Starter Bundle")},
+    };
+    for (const Broken& b : cases) {
+        std::vector<sort::RequestLine> written = as_written;
+        written[b.at] = b.instead;
+        EXPECT_FALSE(sort::ReturnedLinesMatch(written, returned)) << b.why;
+    }
+    std::vector<sort::RequestLine> one_more = as_written;
+    one_more.push_back(Written(WrittenAs::BlankLine, ""));
+    EXPECT_FALSE(sort::ReturnedLinesMatch(one_more, returned));
+}
+
+TEST_F(Rewrite, LinesThatComeBackOtherwiseGetNoCustomFieldAndTheUserIsTold) {
+    // The package answers with the item's own spelling of its name, not the one written.
+    AddTxn(TxnKind::Invoice, "9001",
+           Line("B", "wicks", "b", CustomField("Bin", "bin b")) + Line("A", "Burner", "a"));
+    Set("cboSortField", "Desc", 0);
+    Check("chkSKIPCFs", 0);
+    boxes.Expect(AnswerOk, "no line custom field was copied");
+    EXPECT_FALSE(Sort(TxnKind::Invoice, "9001"));
+    const qbsim::TxnView after = Stored(TxnKind::Invoice, "9001");
+    ASSERT_EQ(after.lines.size(), 2u);
+    EXPECT_EQ(after.lines[1].item_full_name, "Wicks");
+    EXPECT_TRUE(after.lines[1].custom_fields.empty());
+    EXPECT_EQ(simulator->CountOf("DataExtModRq") + simulator->CountOf("DataExtAddRq"), 0);
+    EXPECT_EQ(simulator->Displays().size(), 1u);
+}
+
+// ---- failures ------------------------------------------------------------------------------
+
+TEST_F(Rewrite, AStaleEditSequenceChangesNothingAndIsReported) {
+    Fetch(TxnKind::Invoice, "1001");
+    const qbsim::TxnView before = Stored(TxnKind::Invoice, "1001");
+    qb::recordIds().LastEditSequence = "1";
+    simulator->ClearLog();
+    boxes.Expect(AnswerYes, " InvoicesMOD Status: Code = ");
+    EXPECT_FALSE(sort::DoSortTrans());
+    EXPECT_EQ(IdsOf(Stored(TxnKind::Invoice, "1001").lines), IdsOf(before.lines));
+    EXPECT_TRUE(simulator->Displays().empty());
+    EXPECT_EQ(StatusLine().text, "Sending Modify to QB");
+}
+
+TEST_F(Rewrite, ARequestThatCannotBeBegunSendsNothing) {
+    Fetch(TxnKind::Invoice, "1001");
+    qb::recordIds().LastEditSequence = std::string(40, '9');
+    simulator->ClearLog();
+    boxes.Expect(AnswerYes, "Sales Common Mod Sub Err=5 ");
+    boxes.Expect(AnswerOk, " InvoicesMod failed");
+    EXPECT_FALSE(sort::DoSortTrans());
+    EXPECT_TRUE(simulator->Requests().empty());
+    EXPECT_TRUE(Traced("Do Sort Trans - Order Mod failed "));
+}
+
+TEST_F(Rewrite, AFailedCustomFieldEndsTheRunAfterTheLinesWereWrittenWithoutRedisplay) {
+    AddTxn(TxnKind::Invoice, "9001",
+           Line("B", "Wicks", "b", CustomField("Bin", "bin b")) + Line("A", "Burner", "a"));
+    Check("chkSKIPCFs", 0);
+    Check("chkCombineCFs", 0);
+    simulator->FailWithStatus("DataExtModRq", qbsim::InternalErrorStatus("disk full"),
+                              qbsim::Repeat::Always);
+    boxes.Expect(AnswerOk, "Custom field update / Data Ext failed ");
+    EXPECT_FALSE(Sort(TxnKind::Invoice, "9001"));
+    const qbsim::TxnView after = Stored(TxnKind::Invoice, "9001");
+    EXPECT_EQ(after.lines.size(), 2u);
+    EXPECT_NE(after.lines[0].txn_line_id, "B");
+    EXPECT_TRUE(simulator->Displays().empty());
+    EXPECT_EQ(boxes.Pending(), 0u);
+}
+
+TEST_F(Rewrite, ARefusedDisplayLeavesItsMessageOnTheStatusLineInRed) {
+    simulator->FailWithStatus("TxnDisplayModRq", qbsim::InternalErrorStatus("no window"));
+    boxes.Expect(AnswerYes, "Txn Display Mod Failed ");
+    Fetch(TxnKind::Estimate, "2001");
+    simulator->ClearLog();
+    EXPECT_FALSE(sort::DoSortTrans());
+    EXPECT_EQ(StatusLine().text.rfind("Txn Display Mod Failed ", 0), 0u);
+    EXPECT_EQ(StatusLine().fore_color, 255);
+    EXPECT_EQ(simulator->CountOf("EstimateModRq"), 1);
+}
+
+}  // namespace
