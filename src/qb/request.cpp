@@ -194,9 +194,10 @@ size_t Utf8SequenceLength(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
-// The longest beginning of a value whose text as set (line feeds escaped when asked) holds at
-// most max characters.
-std::string FittingPrefix(const std::string& value, size_t max, bool escape) {
+// The byte length of the longest beginning of a value whose text as set (line feeds escaped when
+// asked) holds at most max characters.
+size_t FittingPrefixBytes(const std::string& value, size_t max, bool escape) {
+    if (!escape && value.size() <= max) return value.size();  // no character is under a byte
     size_t used = 0, i = 0;
     while (i < value.size()) {
         const size_t width = escape && value[i] == '\n' ? 2 : 1;
@@ -204,7 +205,7 @@ std::string FittingPrefix(const std::string& value, size_t max, bool escape) {
         used += width;
         i += Utf8SequenceLength(static_cast<unsigned char>(value[i]));
     }
-    return value.substr(0, std::min(i, value.size()));
+    return std::min(i, value.size());
 }
 
 }  // namespace
@@ -222,11 +223,14 @@ void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool S
         }
         // The cut is measured on the text as set, escapes included, so it never exceeds the
         // maximum; the caller's value keeps what was set.
-        if (max_length > 0) Value = FittingPrefix(Value, static_cast<size_t>(max_length), escape);
+        if (max_length > 0)
+            Value.resize(FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape));
         if (Value.empty()) {
             ValueObj.SetEmpty();
+        } else if (escape) {
+            ValueObj.SetText(EscapeLineFeeds(Value));
         } else {
-            ValueObj.SetValue(escape ? EscapeLineFeeds(Value) : Value);
+            ValueObj.SetText(Value);
         }
     } catch (const std::exception& e) {
         services::RecordError(e, "QB Set Val");

@@ -1,7 +1,10 @@
 #include "sort/line_keys.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/sdk/value.h"
 #include "qb/item_cache.h"
@@ -90,15 +93,31 @@ char32_t NextCodePoint(std::string_view text, size_t i, size_t& width) {
     return cp;
 }
 
+// The length of the run of blanks at text[i], taken eight bytes at a time while it lasts.
+size_t BlankRun(std::string_view text, size_t i) {
+    constexpr char EightBlanks[] = "        ";
+    size_t end = i;
+    while (text.size() - end >= 8 && std::memcmp(text.data() + end, EightBlanks, 8) == 0) end += 8;
+    while (end < text.size() && text[end] == ' ') ++end;
+    return end - i;
+}
+
 // ---- keys ----------------------------------------------------------------------------------
 
-void UpperAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Appends `text`, its ASCII letters upper-cased when asked; gives its length in characters as
+// sdk::TextLength counts them.
+size_t AppendCased(std::string& out, std::string_view text, bool upper) {
+    const size_t start = out.size();
+    out += text;
+    if (upper)
+        for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c)
+            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+    return sdk::TextLength(text);
 }
 
 // The byte length of the first `chars` characters of text (all of it when shorter).
 size_t PrefixBytes(std::string_view text, size_t chars) {
+    if (text.size() <= chars) return text.size();  // no character is under a byte
     size_t i = 0;
     for (; i < text.size() && chars > 0; --chars) {
         size_t width = 1;
@@ -108,20 +127,25 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
     return i;
 }
 
-// Cut or padded with blanks to exactly `width` characters.
-std::string FitTo(std::string_view text, size_t width) {
-    const size_t bytes = PrefixBytes(text, width);
-    std::string fitted(text.substr(0, bytes));
-    const size_t chars = sdk::TextLength(fitted);
-    if (chars < width) fitted.append(width - chars, ' ');
-    return fitted;
+// Appends `text` (cased as AppendCased does) cut or padded with blanks to exactly `width`
+// characters; gives the characters appended as AppendCased does.
+size_t AppendFitted(std::string& out, std::string_view text, size_t width, bool upper) {
+    const size_t chars = AppendCased(out, text.substr(0, PrefixBytes(text, width)), upper);
+    if (chars >= width) return chars;
+    out.append(width - chars, ' ');
+    return width;
 }
 
-std::string PositionText(int position) {
-    std::string digits = std::to_string(position);
+// The position with at least PositionDigits digits, zero-filled.
+std::string_view PositionText(int position, std::array<char, 16>& buffer) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+    const auto count = static_cast<size_t>(end - digits);
     const auto width = static_cast<size_t>(PositionDigits);
-    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    return digits;
+    const size_t zeros = count < width ? width - count : 0;
+    std::fill_n(buffer.data(), zeros, '0');
+    std::copy(digits, end, buffer.data() + zeros);
+    return {buffer.data(), zeros + count};
 }
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
@@ -134,22 +158,24 @@ const std::string* CustomFieldValueOf(const LineFields& line, const std::string&
 
 // ---- LineReader ----------------------------------------------------------------------------
 
+LineReader::LineReader() : fieldNames_(std::begin(FieldReads), std::end(FieldReads)) {}
+
 LineFields LineReader::Read(const sdk::Object& line) {
     LineFields fields;
     for (unsigned i = 0; i < std::size(FieldReads); ++i) {
-        const LineMember& read = FieldReads[i];
+        LineMemberNames& names = fieldNames_[i];
         steps_.Run(i, [&] {
-            const sdk::Object* value = line.Find(read.member);
-            if (value && read.inner) value = value->Find(read.inner);
-            fields.*read.field = ValueText(value);
+            const sdk::Object* value = line.Find(names.member);
+            if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
+            fields.*FieldReads[i].field = ValueText(value);
         });
     }
     SortStep([&] {
-        const sdk::Object* list = line.Find("DataExtRetList");
+        const sdk::Object* list = line.Find(customFieldList_);
         for (int i = 0; list && i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
-            fields.CustomFields.push_back(
-                {ValueText(field->Find("DataExtName")), ValueText(field->Find("DataExtValue"))});
+            fields.CustomFields.push_back({ValueText(field->Find(customFieldName_)),
+                                           ValueText(field->Find(customFieldValue_))});
         }
     });
     return fields;
@@ -158,25 +184,30 @@ LineFields LineReader::Read(const sdk::Object& line) {
 // ---- collation -----------------------------------------------------------------------------
 
 std::string CollationKey(std::string_view text) {
-    // One key byte per ASCII character; a run of ASCII, the common case, is mapped in one loop.
+    // One key byte per ASCII character, four per character beyond.
     std::string key(text.size(), '\0');
     size_t out = 0;
     for (size_t i = 0; i < text.size();) {
-        char* to = key.data() + out;
-        const size_t run_start = i;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
-            *to++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i++])]);
-        out += i - run_start;
-        if (i == text.size()) break;
-        // A character beyond ASCII takes four key bytes.
-        size_t width = 1;
-        const char32_t cp = NextCodePoint(text, i, width);
-        i += width;
-        key.resize(key.size() + 4 - width);
-        key[out++] = static_cast<char>(BeyondAsciiMark);
-        key[out++] = static_cast<char>((cp >> 16) & 0xFF);
-        key[out++] = static_cast<char>((cp >> 8) & 0xFF);
-        key[out++] = static_cast<char>(cp & 0xFF);
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ' ') {
+            // Entries are mostly the blanks that pad their keys: a run of them is one fill.
+            const size_t run = BlankRun(text, i);
+            std::fill_n(key.data() + out, run, static_cast<char>(BlankByte));
+            out += run;
+            i += run;
+        } else if (c < 0x80) {
+            key[out++] = static_cast<char>(AsciiKeys.of[c]);
+            ++i;
+        } else {
+            size_t width = 1;
+            const char32_t cp = NextCodePoint(text, i, width);
+            i += width;
+            key.resize(key.size() + 4 - width);
+            key[out++] = static_cast<char>(BeyondAsciiMark);
+            key[out++] = static_cast<char>((cp >> 16) & 0xFF);
+            key[out++] = static_cast<char>((cp >> 8) & 0xFF);
+            key[out++] = static_cast<char>(cp & 0xFF);
+        }
     }
     return key;
 }
@@ -221,65 +252,93 @@ const CriterionRow& RowOfBox(const std::string& box_text) {
 }  // namespace
 
 std::string EntryBuilder::SortEntry(const LineFields& line, int position) {
-    const std::string position_text = PositionText(position);
     std::string text;
-    text.reserve(SortFieldBoxes * (KeyWidth + 1) + position_text.size() + line.TxnLineID.size() +
-                 2);
-    std::string item_name_key;  // the last one this entry builds
+    AppendSortEntry(text, line, position);
+    return text;
+}
+
+void EntryBuilder::AppendSortEntry(std::string& text, const LineFields& line, int position) {
+    std::array<char, 16> position_buffer;
+    const std::string_view position_text = PositionText(position, position_buffer);
+    text.reserve(text.size() + SortFieldBoxes * (KeyWidth + 1) + position_text.size() +
+                 line.TxnLineID.size() + 2);
+    // Each key is made in place at the end of the text, upper-cased before it is padded, and its
+    // length counted as it is made; the last item-name key is remembered by where it lies, and
+    // carried over once the entry is done.
+    size_t item_name_key_start = 0;
+    size_t item_name_key_size = 0;
     bool first = true;
     for (int box = 0; box < SortFieldBoxes; ++box) {
         const std::string& box_text = settings.criteria[box];
         if (box_text.empty()) continue;
         const CriterionRow& row = RowOfBox(box_text);
         const bool upper = row.case_rule && !settings.case_sensitive[box];
-        std::string key;
+        if (!first) text += '\t';
+        first = false;
+        const size_t start = text.size();
+        size_t chars = 0;  // as sdk::TextLength counts them
         switch (row.source) {
             case KeySource::ItemFullName:
-                key = FitTo(line.ItemFullName, ItemNameWidth);
-                if (settings.keep_blank_items) key += position_text;
-                if (upper) UpperAscii(key);
-                item_name_key = key;
+                chars = AppendFitted(text, line.ItemFullName, ItemNameWidth, upper);
+                if (settings.keep_blank_items) {
+                    text += position_text;
+                    chars += position_text.size();
+                }
+                item_name_key_start = start;
+                item_name_key_size = text.size() - start;
                 break;
             case KeySource::ItemName: {
-                const size_t colon = line.ItemFullName.rfind(':');
-                key = colon == std::string::npos ? line.ItemFullName
-                                                 : line.ItemFullName.substr(colon + 1);
-                if (upper) UpperAscii(key);
-                key = FitTo(key, ItemNameWidth);
+                std::string_view name = line.ItemFullName;
+                if (const size_t colon = name.rfind(':'); colon != std::string_view::npos)
+                    name.remove_prefix(colon + 1);
+                chars = AppendFitted(text, name, ItemNameWidth, upper);
                 if (settings.keep_blank_items) {
                     // A line without an item name sorts among the lines of the item above it.
-                    if (key.find_first_not_of(' ') == std::string::npos)
-                        key =
-                            PrevItemNameKey.substr(0, PrefixBytes(PrevItemNameKey, ItemNameWidth));
-                    key += position_text;
+                    if (text.find_first_not_of(' ', start) == std::string::npos) {
+                        const std::string_view inherited =
+                            std::string_view(PrevItemNameKey)
+                                .substr(0, PrefixBytes(PrevItemNameKey, ItemNameWidth));
+                        text.resize(start);
+                        text += inherited;
+                        chars = sdk::TextLength(inherited);
+                    }
+                    text += position_text;
+                    chars += position_text.size();
                 }
-                item_name_key = key;
+                item_name_key_start = start;
+                item_name_key_size = text.size() - start;
                 break;
             }
             case KeySource::Field:
-                key = line.*row.field;
-                if (upper) UpperAscii(key);
+                chars = AppendCased(text, line.*row.field, upper);
                 break;
             case KeySource::CustomField:
-                if (const std::string* value = CustomFieldValueOf(line, box_text)) key = *value;
-                if (upper) UpperAscii(key);
+                if (const std::string* value = CustomFieldValueOf(line, box_text))
+                    chars = AppendCased(text, *value, upper);
                 break;
         }
-        if (!first) text += '\t';
-        text += key;
-        const size_t chars = sdk::TextLength(key);
         if (chars < KeyWidth) text.append(KeyWidth - chars, ' ');
-        first = false;
     }
-    if (!item_name_key.empty()) PrevItemNameKey = std::move(item_name_key);
+    if (item_name_key_size > 0)
+        PrevItemNameKey.assign(text, item_name_key_start, item_name_key_size);
     text += '\t';
     text += position_text;
     text += '\t';
     text += line.TxnLineID;
-    return text;
 }
 
 // ---- PlanLines -----------------------------------------------------------------------------
+
+namespace {
+
+// "DBG, Line <i>", written over the breadcrumb's own buffer: it changes on every line.
+void SetLineBreadcrumb(std::string& whereat, size_t line) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    whereat.assign("DBG, Line ").append(digits, end);
+}
+
+}  // namespace
 
 LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines) {
     LinePlan plan;
@@ -291,8 +350,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     LineReader reader;
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
+    std::string entry;  // one buffer for every line's entry text
     for (size_t i = 0; i < count; ++i) {
-        err.whereat = "DBG, Line " + std::to_string(i);
+        SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
         const sdk::Object* line = nullptr;
         const bool group = IsItOrderGroup(txn.CurOrLineObj.get(), line);
@@ -311,8 +371,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                     return;
                 }
                 const int position = static_cast<int>(i);
-                plan.OrderingList.push_back(
-                    {CollationKey(builder.SortEntry(fields, position)), position});
+                entry.clear();
+                builder.AppendSortEntry(entry, fields, position);
+                plan.OrderingList.push_back({CollationKey(entry), position});
                 plan.Fields[i] = std::move(fields);
                 role = LineRole::Sorted;
             });

@@ -52,14 +52,27 @@ struct LineMember {
     std::string LineFields::*field;
 };
 
+// A LineMember's names, each keeping its route from line to line.
+struct LineMemberNames {
+    explicit LineMemberNames(const LineMember& of)
+        : member(of.member), inner(of.inner ? of.inner : "") {}
+    sdk::MemberName member;
+    sdk::MemberName inner;  // "": the member itself
+};
+
 // Reads the fields of plain lines of one transaction. A member the kind turns out not to have is
 // not asked for again on the later lines.
 class LineReader {
 public:
+    LineReader();
     LineFields Read(const sdk::Object& line);
 
 private:
     MemberSteps steps_;
+    std::vector<LineMemberNames> fieldNames_;  // one per field read
+    sdk::MemberName customFieldList_{"DataExtRetList"};
+    sdk::MemberName customFieldName_{"DataExtName"};
+    sdk::MemberName customFieldValue_{"DataExtValue"};
 };
 
 // The order of sort texts: letter case ignored, character by character, TAB before the blank,
@@ -86,6 +99,8 @@ struct EntryBuilder {
     std::string PrevItemNameKey;
 
     std::string SortEntry(const LineFields& line, int position);
+    // The same entry appended to `text`, so a run can build every entry in one buffer.
+    void AppendSortEntry(std::string& text, const LineFields& line, int position);
 };
 
 // An entry of the ordering list: the collation key of a line's SortEntry and the line's position

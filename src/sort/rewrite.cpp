@@ -61,13 +61,14 @@ std::string ItemOf(const sdk::Object& line, bool group) {
 
 class RequestWriter {
 public:
-    explicit RequestWriter(std::vector<RequestLine>& written) : written_(written) {}
+    explicit RequestWriter(std::vector<RequestLine>& written)
+        : written_(written), fieldNames_(std::begin(FieldWrites), std::end(FieldWrites)) {}
 
     void Blank() {
         sdk::Object& line = AppendElement(LineElement::Line);
-        line["TxnLineID"].SetValue(NewLineID);
+        line[txnLineId_].SetText(NewLineID);
         std::string empty;
-        qb::QBSetVal(line["Desc"], empty, true, false, 0);
+        qb::QBSetVal(line[desc_], empty, true, false, 0);
         written_.push_back(RequestLine{});
     }
 
@@ -75,16 +76,19 @@ public:
         services::ErrorState& err = services::errorState();
         err.whereat = "DBG, Calc";
         sdk::Object& line = AppendElement(LineElement::Line);
-        line["TxnLineID"].SetValue(NewLineID);
+        line[txnLineId_].SetText(NewLineID);
         RequestLine out{WrittenAs::SortedLine, position, {}, {}};
         for (unsigned i = 0; i < std::size(FieldWrites); ++i) {
             const LineMember& write = FieldWrites[i];
-            std::string value = old.*write.field;
-            if (value.empty()) continue;  // an empty value leaves the member unset
+            const std::string& field = old.*write.field;
+            if (field.empty()) continue;  // an empty value leaves the member unset
+            value_ = field;               // QBSetVal may cut it to the member's length
+            LineMemberNames& names = fieldNames_[i];
             steps_.Run(i, [&] {
-                sdk::Object& member = line[write.member];
-                qb::QBSetVal(write.inner ? member[write.inner] : member, value, false, false, 0);
-                if (write.field == &LineFields::ItemFullName) out.ItemFullName = value;
+                sdk::Object& member = line[names.member];
+                qb::QBSetVal(names.inner.Text().empty() ? member : member[names.inner], value_,
+                             false, false, 0);
+                if (write.field == &LineFields::ItemFullName) out.ItemFullName = value_;
             });
         }
         err.whereat = "DBG, DEs";
@@ -112,6 +116,10 @@ public:
 private:
     std::vector<RequestLine>& written_;
     MemberSteps steps_;
+    std::string value_;  // the value being set, in one buffer for every member of every line
+    std::vector<LineMemberNames> fieldNames_;  // one per field written
+    sdk::MemberName txnLineId_{"TxnLineID"};
+    sdk::MemberName desc_{"Desc"};
 };
 
 bool SendRewrite() {

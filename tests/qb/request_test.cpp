@@ -122,6 +122,12 @@ TEST_F(Requests, AQbxmlTextIsSentAsItIs) {
     EXPECT_EQ(simulator->Requests().back().name, "HostQueryRq");
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 class ValueHelpers : public Requests {
 protected:
     sdk::Object& Line() {
@@ -145,6 +151,10 @@ TEST_F(ValueHelpers, QBSetValCutsToTheMaximumAfterEscapingLineFeeds) {
         {"A\nB", 0, "A\nB", "A\nB"},
         {a28 + "\nz", 1, a28, a28},  // the escape would not fit: the line feed is cut off
         {std::string(27, 'a') + "\nz", 1, std::string(27, 'a') + "\n", std::string(27, 'a') + "\\l"},
+        {std::string(29, 'y'), 0, std::string(29, 'y'), std::string(29, 'y')},  // exactly the maximum
+        // 29 characters of two bytes each: over the maximum in bytes, within it in characters.
+        {Repeat("\xC3\xA9", 29), 0, Repeat("\xC3\xA9", 29), Repeat("\xC3\xA9", 29)},
+        {Repeat("\xC3\xA9", 30), 0, Repeat("\xC3\xA9", 29), Repeat("\xC3\xA9", 29)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value);

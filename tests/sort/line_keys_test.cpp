@@ -55,6 +55,25 @@ TEST_P(SortTextOrder, PutsTheFirstBeforeTheSecond) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SortTextOrder, ::testing::ValuesIn(OrderCases));
 
+TEST(SortTextOrderBlanks, RunsOfBlanksOfEveryLengthOrderAsSingleBlanksDo) {
+    // The key of a text is the keys of its characters one after the other, whatever the length of
+    // a run of blanks and wherever it falls against the eight-byte steps the key is built in.
+    const std::string blank = sort::CollationKey(" ");
+    for (size_t lead = 0; lead < 9; ++lead) {
+        for (size_t run = 0; run <= 20; ++run) {
+            SCOPED_TRACE("lead " + std::to_string(lead) + ", run " + std::to_string(run));
+            const std::string head(lead, 'q');
+            std::string expected = sort::CollationKey(head);
+            for (size_t i = 0; i < run; ++i) expected += blank;
+            expected += sort::CollationKey("Z9");
+            EXPECT_EQ(sort::CollationKey(head + std::string(run, ' ') + "Z9"), expected);
+            // A longer run sorts first: where the shorter one has its letter, it has a blank.
+            EXPECT_TRUE(sort::SortTextLess(head + std::string(run + 1, ' ') + "Z",
+                                           head + std::string(run, ' ') + "Z"));
+        }
+    }
+}
+
 TEST(SortTextOrderEquals, TextsThatDifferInAsciiLetterCaseOnly) {
     for (auto [a, b] : {std::pair{"abc xyz", "ABC XYZ"}, {"Ship's", "SHIP'S"}}) {
         EXPECT_FALSE(sort::SortTextLess(a, b)) << a;

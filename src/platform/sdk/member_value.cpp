@@ -102,6 +102,11 @@ std::string TextForMember(const schema::Member& member, Value value, std::string
     std::string text = std::holds_alternative<std::string>(value)
                            ? std::move(std::get<std::string>(value))
                            : ToText(value);
+    CheckTextLength(member, text, owner);
+    return text;
+}
+
+void CheckTextLength(const schema::Member& member, std::string_view text, std::string_view owner) {
     // A text no longer in bytes than the limit is within it in characters too.
     if (member.maxLength > 0 && text.size() > static_cast<std::size_t>(member.maxLength)) {
         const std::size_t length = TextLength(text);
@@ -111,7 +116,6 @@ std::string TextForMember(const schema::Member& member, Value value, std::string
                        " characters; the value has " + std::to_string(length));
         }
     }
-    return text;
 }
 
 bool ValueFromText(const schema::Member& member, std::string_view text, Value& out) {
@@ -163,19 +167,13 @@ bool ValueFromText(const schema::Member& member, std::string_view text, Value& o
 
 Value ConvertForMember(const schema::Member& member, Value value, std::string_view owner) {
     RefuseNothing(member, value, owner);
-    Value out;
     if (const std::string* text = std::get_if<std::string>(&value)) {
-        if (!ValueFromText(member, *text, out)) {
-            const bool enumeration = member.type == ValueType::Enum;
-            Refuse(enumeration ? errnum::InvalidProcedureCall : errnum::TypeMismatch, member, owner,
-                   "'" + *text + "' is not " + TypeWord(member.type));
-        }
-    } else {
-        out = Coerce(member, value);
-        if (std::holds_alternative<std::monostate>(out)) {
-            Refuse(errnum::TypeMismatch, member, owner,
-                   "takes " + std::string(TypeWord(member.type)) + ", not '" + ToText(value) + "'");
-        }
+        return ConvertTextForMember(member, *text, owner);
+    }
+    Value out = Coerce(member, value);
+    if (std::holds_alternative<std::monostate>(out)) {
+        Refuse(errnum::TypeMismatch, member, owner,
+               "takes " + std::string(TypeWord(member.type)) + ", not '" + ToText(value) + "'");
     }
     if (member.type == ValueType::Enum) {
         const int code = std::get<int>(out);
@@ -186,6 +184,17 @@ Value ConvertForMember(const schema::Member& member, Value value, std::string_vi
         }
     }
     return out;
+}
+
+Value ConvertTextForMember(const schema::Member& member, std::string_view text,
+                           std::string_view owner) {
+    Value out;
+    if (!ValueFromText(member, text, out)) {
+        const bool enumeration = member.type == ValueType::Enum;
+        Refuse(enumeration ? errnum::InvalidProcedureCall : errnum::TypeMismatch, member, owner,
+               "'" + std::string(text) + "' is not " + TypeWord(member.type));
+    }
+    return out;  // an enumeration's name gives one of its codes
 }
 
 void AppendMemberText(std::string& out, const schema::Member& member, const Value& value) {

@@ -20,10 +20,15 @@ bool IsTextMember(const schema::Member& member);
 // raises RunTimeError 5 for a text over the maximum length and 13 for no value at all. `owner`
 // names the member's owner in the messages.
 std::string TextForMember(const schema::Member& member, Value value, std::string_view owner);
+// The length check of TextForMember alone, for a text member set by text.
+void CheckTextLength(const schema::Member& member, std::string_view text, std::string_view owner);
 
 // The value any other member holds when a caller sets `value`; raises RunTimeError 13 for a value
 // of the wrong type and 5 for an enumeration code or name the member lacks.
 Value ConvertForMember(const schema::Member& member, Value value, std::string_view owner);
+// ConvertForMember of a text, without making a Value of the text first.
+Value ConvertTextForMember(const schema::Member& member, std::string_view text,
+                           std::string_view owner);
 
 // The text written for a stored value (an enumeration code as its name), and the same appended.
 std::string MemberText(const schema::Member& member, const Value& value);

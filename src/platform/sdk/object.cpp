@@ -249,8 +249,24 @@ const schema::Route& Object::RouteTo(std::string_view member) const {
     return *found;
 }
 
+const schema::Route& Object::RouteTo(MemberName& member) const {
+    // Objects of one member of the schema have one definition and kind, so one route.
+    if (member.owner_ != spec_) {
+        member.route_ = &RouteTo(member.name_);
+        member.owner_ = spec_;
+    }
+    return *member.route_;
+}
+
 Object& Object::operator[](std::string_view member) {
-    const schema::Route& route = RouteTo(member);
+    return Reach(RouteTo(member), member);
+}
+
+Object& Object::operator[](MemberName& member) {
+    return Reach(RouteTo(member), member.name_);
+}
+
+Object& Object::Reach(const schema::Route& route, std::string_view member) {
     // Every step is checked before anything is made, so a refused member leaves no trace.
     const schema::Definition* stepDef = spec_->def;
     for (std::size_t i = 0; i < route.length; ++i) {
@@ -277,7 +293,14 @@ Object& Object::operator[](std::string_view member) {
 }
 
 const Object* Object::Find(std::string_view member) const {
-    const schema::Route& route = RouteTo(member);
+    return Follow(RouteTo(member));
+}
+
+const Object* Object::Find(MemberName& member) const {
+    return Follow(RouteTo(member));
+}
+
+const Object* Object::Follow(const schema::Route& route) const {
     const Object* current = this;
     for (std::size_t i = 0; i < route.length && current; ++i) {
         current = current->children_.At(route.slots[i]);
@@ -308,6 +331,10 @@ std::string Object::CurrentText() const {
 }
 
 void Object::SetValue(Value value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        SetText(*text);
+        return;
+    }
     RequireKind(spec_->kind == Kind::Value, "SetValue");
     if (IsTextMember(*spec_)) {
         StoreText(TextForMember(*spec_, std::move(value), Owner()));
@@ -315,6 +342,20 @@ void Object::SetValue(Value value) {
         StoreText(ToText(ConvertForMember(*spec_, std::move(value), Owner())));
     } else {
         value_ = Keep(ConvertForMember(*spec_, std::move(value), Owner()));
+    }
+    state_ = State::Set;
+    MarkContent();
+}
+
+void Object::SetText(std::string_view text) {
+    RequireKind(spec_->kind == Kind::Value, "SetValue");
+    if (IsTextMember(*spec_)) {
+        CheckTextLength(*spec_, text, Owner());
+        StoreText(text);
+    } else if (spec_->type == schema::ValueType::DateTime) {
+        StoreText(ToText(ConvertTextForMember(*spec_, text, Owner())));
+    } else {
+        value_ = Keep(ConvertTextForMember(*spec_, text, Owner()));
     }
     state_ = State::Set;
     MarkContent();

@@ -31,6 +31,21 @@ namespace sdk {
 
 struct ObjectArena;
 
+// A member name that keeps the route it was found by on the last kind of object it reached: a
+// loop over many objects of one kind (the lines of a transaction) then looks the name up once,
+// not once per object. obj[name] and obj.Find(name) do what they do with the plain name.
+class MemberName {
+public:
+    explicit MemberName(std::string_view name) : name_(name) {}
+    std::string_view Text() const { return name_; }
+
+private:
+    friend class Object;
+    std::string_view name_;
+    const schema::Member* owner_ = nullptr;  // the kind of object route_ leads from
+    const schema::Route* route_ = nullptr;
+};
+
 class Object {
     struct Key {};  // only the layer makes objects
 
@@ -49,6 +64,8 @@ public:
     Object& operator[](std::string_view member);
     const Object& operator[](std::string_view member) const;
     const Object* Find(std::string_view member) const;
+    Object& operator[](MemberName& member);
+    const Object* Find(MemberName& member) const;
 
     // Value members. SetValue takes the member's own type or its canonical text (a number member
     // also takes int, double and Amount; a text member takes any value as its canonical text);
@@ -56,6 +73,7 @@ public:
     // or name the member lacks raises 5. GetValue of a member never set gives std::monostate;
     // an enumeration gives its code, GetAsString its qbXML name.
     void SetValue(Value value);
+    void SetText(std::string_view text);  // SetValue of this text, without a Value made of it
     void SetEmpty();  // written as an empty element, which clears the field in a modify request
     Value GetValue() const;
     std::string GetAsString() const;
@@ -102,6 +120,9 @@ private:
 
     const schema::Definition& Container(std::string_view member) const;
     const schema::Route& RouteTo(std::string_view member) const;
+    const schema::Route& RouteTo(MemberName& member) const;
+    Object& Reach(const schema::Route& route, std::string_view member);
+    const Object* Follow(const schema::Route& route) const;
     bool IsList() const;
     std::shared_ptr<Object> Handle(Object* object) const;
     Object* New(const schema::Member& spec, std::size_t slot);

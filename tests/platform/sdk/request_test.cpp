@@ -591,3 +591,15 @@ TEST(SdkRequestLists, LongListsKeepEveryItem) {
     EXPECT_EQ(written, static_cast<std::size_t>(kItems));
     EXPECT_NE(text.find("<RefNumber>39999</RefNumber>\n    </InvoiceQueryRq>"), std::string::npos);
 }
+
+TEST(SdkRequestVersions, AKeptMemberNameStillChecksTheVersionOfEachSet) {
+    // The name is first found on a set that takes it, then used on one that does not.
+    MemberName other1("Other1");
+    RequestMsgSet newer("US", 6, 0);
+    Object& new_line = Reach(*newer.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+    EXPECT_EQ(ErrorOf([&] { new_line[other1].SetText("bin 4"); }), 0);
+    RequestMsgSet older("US", 5, 0);
+    Object& old_line = Reach(*older.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+    EXPECT_EQ(ErrorOf([&] { old_line[other1]; }), errnum::SdkUnsupportedByVersion);
+    EXPECT_NE(newer.ToXMLString().find("<Other1>bin 4</Other1>"), std::string::npos);
+}

@@ -381,3 +381,26 @@ TEST(SdkResponses, KeepTheirText) {
     const std::string text = Document(Answer("HostQueryRs", "<HostRet/>"));
     EXPECT_EQ(ResponseMsgSet::FromXMLString(text)->ToXMLString(), text);
 }
+
+TEST(SdkResponses, AKeptMemberNameFindsTheMemberOnEveryKindOfObject) {
+    // One name used over the lines of every kind in turn, and back: each kind's own member.
+    MemberName txn_line_id("TxnLineID");
+    MemberName desc("Desc");
+    const char* kinds[] = {"Invoice", "Estimate", "SalesOrder", "SalesReceipt", "Invoice"};
+    for (const std::string k : kinds) {
+        SCOPED_TRACE(k);
+        const auto set =
+            ResponseMsgSet::FromXMLString(Document(Answer(k + "QueryRs", TransactionRecord(k))));
+        const Object& lines = (*OnlyResponse(set).Detail()->GetAt(0))["OR" + k + "LineRetList"];
+        const Object& line = (*lines.GetAt(0))[k + "LineRet"];
+        const Object& group = (*lines.GetAt(1))[k + "LineGroupRet"];
+        ASSERT_NE(line.Find(txn_line_id), nullptr);
+        EXPECT_EQ(line.Find(txn_line_id)->GetAsString(), "L-1");
+        EXPECT_EQ(group.Find(txn_line_id)->GetAsString(), "G-1");  // another kind of object
+        EXPECT_EQ(line.Find(desc)->GetAsString(), "Hex bolt");
+        EXPECT_EQ(group.Find(desc), nullptr);  // the group line carries no description
+        MemberName unknown("NoSuchMember");
+        EXPECT_EQ(sdktest::ErrorOf([&] { line.Find(unknown); }), 438);
+        EXPECT_EQ(sdktest::ErrorOf([&] { line.Find(unknown); }), 438);  // and again once kept
+    }
+}
