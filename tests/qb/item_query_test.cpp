@@ -15,12 +15,7 @@ protected:
         simulator->ClearLog();
     }
 
-    std::vector<std::string> SentQueries() const {
-        std::vector<std::string> sent;
-        for (const auto& request : simulator->Requests())
-            if (request.name == "ItemQueryRq") sent.push_back(request.xml);
-        return sent;
-    }
+    std::vector<std::string> SentQueries() const { return Sent("ItemQueryRq"); }
 
     // The start-up's load of every item.
     bool LoadAll(const std::string& batch) {

@@ -16,13 +16,7 @@ protected:
         simulator->ClearLog();
     }
 
-    // The customer queries the package answered, as qbXML request texts.
-    std::vector<std::string> SentQueries() const {
-        std::vector<std::string> sent;
-        for (const auto& request : simulator->Requests())
-            if (request.name == "CustomerQueryRq") sent.push_back(request.xml);
-        return sent;
-    }
+    std::vector<std::string> SentQueries() const { return Sent("CustomerQueryRq"); }
 
     std::vector<std::string> FullNames(const SdkCollection& coll) const {
         std::vector<std::string> names;
