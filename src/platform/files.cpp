@@ -391,8 +391,11 @@ private:
 
 MemoryFileSystem::MemoryFileSystem(std::string program_folder, std::string program_name) {
     AddFolder("C:\\");
-    AddFolder(program_folder);
-    program_file_ = AbsolutePath(program_folder) + "\\" + program_name;
+    PlaceProgram(AbsolutePath(program_folder) + "\\" + program_name);
+}
+
+void MemoryFileSystem::PlaceProgram(std::string_view program_file) {
+    program_file_ = AbsolutePath(program_file);
     AddFile(program_file_, "program");
 }
 

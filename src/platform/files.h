@@ -132,7 +132,9 @@ public:
     void CopyFile(std::string_view from, std::string_view to) override;
     std::string ProgramFile() override;
 
-    // Test set-up: folders with their parents, files with their folders, drives.
+    // Test set-up: the running program file (created with its folders), folders with their
+    // parents, files with their folders; a drive exists once something is on it.
+    void PlaceProgram(std::string_view program_file);
     void AddFolder(std::string_view path);
     void AddFile(std::string_view path, std::string content);
     // A held file: every operation on it fails with 70 until it is released.

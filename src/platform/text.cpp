@@ -4,6 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include <charconv>
+
+#include "platform/clock.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -103,7 +106,59 @@ bool MatchesOne(const PatternToken& token, char c) {
     return false;
 }
 
+std::optional<int> WholeNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
 }  // namespace
+
+std::optional<CalendarDate> ReadShortDate(std::string_view text, std::string_view format) {
+    // The order of the fields and the separator, from the format's letters.
+    std::string order, separators = "/-";
+    for (char c : format) {
+        const char f = c == 'm' ? 'M' : c == 'D' ? 'd' : c == 'Y' ? 'y' : c;
+        if ((f == 'M' || f == 'd' || f == 'y') && order.find(f) == std::string::npos) order += f;
+        if (f != 'M' && f != 'd' && f != 'y' && f != ' ' && separators.find(f) == std::string::npos)
+            separators += f;
+    }
+    if (order.size() != 3) order = "Mdy";
+    const size_t first = text.find_first_of(separators);
+    if (first == std::string_view::npos) return std::nullopt;
+    const char separator = text[first];
+    const size_t second = text.find(separator, first + 1);
+    if (second == std::string_view::npos || text.find_first_of(separators, second + 1) != text.npos)
+        return std::nullopt;
+    const std::string_view parts[] = {text.substr(0, first), text.substr(first + 1, second - first - 1),
+                                      text.substr(second + 1)};
+    int numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<int> n = WholeNumber(parts[i]);
+        if (!n) return std::nullopt;
+        numbers[i] = *n;
+    }
+    if (parts[0].size() == 4) {
+        if (parts[1].size() > 2 || parts[2].size() > 2 || !IsValidDate(numbers[0], numbers[1], numbers[2]))
+            return std::nullopt;
+        return CalendarDate{numbers[0], numbers[1], numbers[2]};
+    }
+    CalendarDate date;
+    for (int i = 0; i < 3; ++i) {
+        const size_t width = parts[i].size();
+        if (order[static_cast<size_t>(i)] == 'y') {
+            if (width == 3) return std::nullopt;
+            date.year = width <= 2 ? numbers[i] + (numbers[i] < 30 ? 2000 : 1900) : numbers[i];
+        } else {
+            if (width > 2) return std::nullopt;
+            (order[static_cast<size_t>(i)] == 'M' ? date.month : date.day) = numbers[i];
+        }
+    }
+    if (!IsValidDate(date.year, date.month, date.day)) return std::nullopt;
+    return date;
+}
 
 
 std::string Upper(std::string_view text) {

@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::string_view kWildcards = "*?#[";
 
-std::optional<int> WholeNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 4) return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::string LiteralPattern(std::string_view text) {
@@ -40,30 +32,8 @@ std::string LiteralPattern(std::string_view text) {
     return pattern;
 }
 
-bool ReadsAsDate(std::string_view text) {
-    const std::string trimmed = TrimBlanks(text);
-    const std::string_view date = trimmed;
-    const size_t first = date.find_first_of("/-");
-    if (first == std::string_view::npos) return false;
-    const char separator = date[first];
-    const size_t second = date.find(separator, first + 1);
-    if (second == std::string_view::npos || date.find_first_of("/-", second + 1) != date.npos)
-        return false;
-    const std::string_view parts[] = {
-        date.substr(0, first), date.substr(first + 1, second - first - 1), date.substr(second + 1)};
-    std::optional<int> numbers[3];
-    for (int i = 0; i < 3; ++i) {
-        numbers[i] = WholeNumber(parts[i]);
-        if (!numbers[i]) return false;
-    }
-    if (parts[0].size() == 4) {
-        return parts[1].size() <= 2 && parts[2].size() <= 2 &&
-               platform::IsValidDate(*numbers[0], *numbers[1], *numbers[2]);
-    }
-    if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() == 3) return false;
-    int year = *numbers[2];
-    if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
-    return platform::IsValidDate(year, *numbers[0], *numbers[1]);
+bool ReadsAsDate(std::string_view text, std::string_view short_date) {
+    return platform::ReadShortDate(TrimBlanks(text), short_date).has_value();
 }
 
 }  // namespace screen

@@ -21,9 +21,8 @@ std::string LiteralPattern(std::string_view text);
 using platform::TrimBlanks;
 using platform::Upper;
 
-// A field reads as a date as the package shows dates under the default regional settings:
-// month/day/year with "/" or "-" between the parts (a two-digit year counts from 1930 to 2029),
-// or year-month-day with a four-digit year first; the date must exist.
-bool ReadsAsDate(std::string_view text);
+// A field reads as a date as the package shows dates under the user's short-date format (see
+// platform::ReadShortDate), blanks around it allowed; the date must exist.
+bool ReadsAsDate(std::string_view text, std::string_view short_date = platform::DefaultShortDate);
 
 }  // namespace screen
