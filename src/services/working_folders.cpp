@@ -171,8 +171,7 @@ void CommonHouseKeeper() {
     }
 }
 
-std::string GetINIFFN(const std::string& Mode, bool& FolderCreated) {
-    (void)Mode;  // "CM" is the only mode
+std::string GetINIFFN(const std::string& /*Mode: "CM", the only one*/, bool& FolderCreated) {
     Folders& f = folders();
     platform::FileSystem& fs = platform::files();
     f.INIFFN = f.SharedProdPath + platform::ProductName + "\\" + f.IniFileName;
