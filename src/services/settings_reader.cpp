@@ -2,6 +2,7 @@
 // controls. The file is read once per run into a line cache; records name a control by its tag
 // (without regard to case), optionally with "(index)" for an element of a control array and
 // "[item]" for an item of a check-box list.
+#include <cmath>
 #include <exception>
 
 #include "platform/runtime_error.h"
@@ -131,9 +132,12 @@ void HoldDelayInRange(Control& c) {
 bool ApplyRecord(platform::Form& form, int record, const std::string& line) {
     IniReader& r = State();
     const std::string key = Upper(r.IniCurKey);
+    const double index = Val(r.IniCurIndex);
     for (Control& c : form.controls) {
         if (c.tag.empty() || Upper(c.tag) != key) continue;
-        if (!r.IniCurIndex.empty() && c.index != static_cast<int>(Val(r.IniCurIndex))) continue;
+        // A control outside any array (index -1) takes no record with an index.
+        if (!r.IniCurIndex.empty() && (c.index < 0 || static_cast<double>(c.index) != std::trunc(index)))
+            continue;
         switch (c.kind) {
             case ControlKind::CheckBox:
                 ApplyCheckBox(c, r.IniCurValue);

@@ -117,11 +117,13 @@ TEST_F(SettingsReader, SectionsAreComparedExactlyAndEachFormReadsItsOwn) {
 
 TEST_F(SettingsReader, TheReportsNameTheRecordsNoControlTookAndTheValuesNotFound) {
     File("[frmMain]\r\n  ;x=1\r\ncboCountry=US\r\nchkSKIPCFs(0)=1\r\ncboSortField(0)=Weight\r\n"
-         "lstOptionsInternal[No Such Item]=True\r\n[]\r\n");
+         "lstOptionsInternal[No Such Item]=True\r\nchkSortDesc(1e300)=1\r\nchkSKIPCFs(-1)=0\r\n[]\r\n");
     const std::string controls = std::string(kMissingControls) + "\r\n" +
                                  "Rec#=2  form [Main], record=  ;x=1 \r\n"
                                  "Rec#=3  form [Main], record=cboCountry=US \r\n"
-                                 "Rec#=4  form [Main], record=chkSKIPCFs(0)=1 \r\n";
+                                 "Rec#=4  form [Main], record=chkSKIPCFs(0)=1 \r\n"
+                                 "Rec#=7  form [Main], record=chkSortDesc(1e300)=1 \r\n"
+                                 "Rec#=8  form [Main], record=chkSKIPCFs(-1)=0 \r\n";
     const std::string values = std::string(kMissingValues) + "\r\n" + "SortField(Weight)\r\n" +
                                "Rec#=6  form [Main], record=lstOptionsInternal[No Such Item]=True \r\n" +
                                "\r\n\r\nThis can occur if you changed QB\r\n";
