@@ -53,6 +53,9 @@ public:
     // Deletes a subkey that has no subkeys of its own (5 when it has).
     int32_t DeleteKey(Hkey key, std::string_view subkey);
 
+    // How many handles are open (a caller that forgets a close leaks one).
+    size_t OpenHandles() const { return open_.size(); }
+
     // The whole registry as REGEDIT4 text, and read back from it (keys added to what is there).
     std::string ExportText() const;
     void ImportText(std::string_view text);

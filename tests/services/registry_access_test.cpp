@@ -27,7 +27,10 @@ std::string Nul(std::string text) { return text + std::string(1, '\0'); }
 
 }  // namespace
 
-class RegistryAccessTest : public ServicesTest {};
+class RegistryAccessTest : public ServicesTest {
+protected:
+    ~RegistryAccessTest() override { EXPECT_EQ(registry.OpenHandles(), 0u) << "every operation closes its key"; }
+};
 
 TEST_F(RegistryAccessTest, ReadingGivesTextNumbersOrEmptyText) {
     platform::Hkey key = 0;
