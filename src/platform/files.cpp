@@ -322,8 +322,11 @@ void RealFileSystem::Move(std::string_view from, std::string_view to) {
     std::error_code ec;
     if (!fs::exists(host_from, ec)) RaiseErrno(ENOENT, host_from, from);
     if (fs::exists(host_to, ec)) Raise(fileerr::FileAlreadyExists, to);
-    if (::renameat2(AT_FDCWD, host_from.c_str(), AT_FDCWD, host_to.c_str(), RENAME_NOREPLACE) != 0)
-        RaiseErrno(errno, host_to, to);
+    if (::renameat2(AT_FDCWD, host_from.c_str(), AT_FDCWD, host_to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL) RaiseErrno(errno, host_to, to);
+    // A file system without the no-replace rename: a second link refuses an existing name too.
+    if (::link(host_from.c_str(), host_to.c_str()) != 0) RaiseErrno(errno, host_to, to);
+    ::unlink(host_from.c_str());
 }
 
 void RealFileSystem::Replace(std::string_view from, std::string_view to) {
