@@ -169,24 +169,25 @@ bool ApplyRecord(platform::Form& form, int record, const std::string& line) {
 // Cuts "(index)" and "[item]" out of the key; false for a broken part (the record is skipped).
 bool SplitKey(const std::string& line, int record) {
     IniReader& r = State();
+    struct Part {
+        char open, close;
+        std::string IniReader::*into;
+        bool drops_rest;  // an index ends the key; an item is cut out of it
+        const char* broken;
+    };
+    static const Part parts[] = {{'(', ')', &IniReader::IniCurIndex, true, "Invalid Control Array Ini="},
+                                 {'[', ']', &IniReader::IniCurItem, false, "Invalid Control ID Ini="}};
     std::string& key = r.IniCurKey;
-    if (const size_t open = key.find('('); open != std::string::npos) {
-        const size_t close = key.find(')', open);
+    for (const Part& p : parts) {
+        const size_t open = key.find(p.open);
+        if (open == std::string::npos) continue;
+        const size_t close = key.find(p.close, open);
         if (close == std::string::npos) {
-            errorState().LastMsg = "Invalid Control Array Ini=" + line + ", rec#=" + std::to_string(record);
+            errorState().LastMsg = p.broken + line + ", rec#=" + std::to_string(record);
             return false;
         }
-        r.IniCurIndex = key.substr(open + 1, close - open - 1);
-        key = key.substr(0, open);
-    }
-    if (const size_t open = key.find('['); open != std::string::npos) {
-        const size_t close = key.find(']', open);
-        if (close == std::string::npos) {
-            errorState().LastMsg = "Invalid Control ID Ini=" + line + ", rec#=" + std::to_string(record);
-            return false;
-        }
-        r.IniCurItem = key.substr(open + 1, close - open - 1);
-        key = key.substr(0, open) + key.substr(close + 1);
+        r.*p.into = key.substr(open + 1, close - open - 1);
+        key = key.substr(0, open) + (p.drops_rest ? "" : key.substr(close + 1));
     }
     return true;
 }
