@@ -12,7 +12,8 @@ namespace services {
 
 // The number reading of a text: blanks, tabs and line feeds are skipped anywhere; a sign, digits,
 // at most one "." and an exponent are read up to the first other character; &H and &O prefixes
-// read hexadecimal and octal. Nothing readable gives 0; "1,234" reads as 1.
+// read hexadecimal and octal. Nothing readable gives 0; "1,234" reads as 1. A number too large
+// for a double gives infinity with its sign ("1E400"), one too close to zero gives 0.
 double Val(std::string_view text);
 
 // The numeric test: blanks around a sign, digits with at most one ".", an optional exponent, or

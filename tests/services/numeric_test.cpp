@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "services/numeric.h"
 
 using namespace services;
@@ -29,12 +31,20 @@ TEST(ItemParseEDI, BlankLinesEntriesAreCheckedWithTheirReasons) {
         {"5E", false, "Not numeric"},
         {".", false, "Not numeric"},
         {"99999999999", false, "Out of valid Range"},  // beyond a 32-bit whole number
+        {"1E400", false, "Out of valid Range"},        // beyond any number at all
+        {"-1E400", false, "Out of valid Range"},
+        {"1E-400", true, ""},  // as good as 0
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("\"") + row.entry + "\"");
         std::string value = row.entry;
         std::string reason = "stale";
         EXPECT_EQ(ItemParseEDI(value, 0, 9, false, false, false, &reason), row.valid);
+        // Decimal numbers are held to the range the same way.
+        std::string as_decimal = row.entry;
+        if (std::string_view(row.entry).find("E400") != std::string_view::npos) {
+            EXPECT_FALSE(ItemParseEDI(as_decimal, -1e308, 0, false, true, false));
+        }
         EXPECT_EQ(reason, row.reason);
         EXPECT_EQ(value, row.entry);  // nothing stripped, nothing changed
     }
@@ -58,6 +68,16 @@ TEST(ItemParseEDI, OtherRulesOfRangeBlankAndCurrency) {
 
     std::string hex = "&H1F";
     EXPECT_TRUE(ItemParseEDI(hex, 31, 31, false, false, false));
+}
+
+TEST(Val, ANumberBeyondADoubleIsInfiniteOrZeroByItsMagnitude) {
+    EXPECT_EQ(Val("1E400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("-25.5e+399"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("1E-400"), 0.0);
+    EXPECT_EQ(Val("0.0001E-330"), 0.0);
+    EXPECT_EQ(Val("123e-1000"), 0.0);
+    EXPECT_EQ(Val(std::string(400, '9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("1E308"), 1e308);  // the largest powers still fit
 }
 
 TEST(CleanVal, RemovesCurrencyInPlaceAndReadsTheNumber) {
