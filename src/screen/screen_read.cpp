@@ -314,13 +314,15 @@ std::optional<MainWindowTitle> ReadMainWindowTitle(std::string_view title) {
     std::string year = s.size() >= 4 ? s.substr(s.size() - 4) : s;
     std::optional<std::string> company;
     size_t cut = marker;  // where the search back for the " - " before the product text starts
-    if (const size_t edition = upper.find("EDITION"); edition != std::string::npos) {
+    // The words are looked for in the product text only: a company may be called Edition Press.
+    if (const size_t edition = upper.find("EDITION", marker); edition != std::string::npos) {
         company = s.substr(0, edition + 1);  // kept when no year follows
         const size_t start = s.find_first_not_of(' ', edition + 7);
         const size_t end = start == std::string::npos ? s.size() : s.find_first_of(" (", start);
         year = start == std::string::npos ? "" : s.substr(start, end - start);
         cut = end == std::string::npos ? s.size() : end;
-    } else if (const size_t solutions = upper.find("SOLUTIONS"); solutions != std::string::npos) {
+    } else if (const size_t solutions = upper.find("SOLUTIONS", marker);
+               solutions != std::string::npos) {
         // The release number before the version's point, counted from 2000: 8.0 is 2008.
         const size_t point = s.find('.', solutions + 10);
         if (point != std::string::npos) {
