@@ -328,7 +328,7 @@ TEST_F(Rewrite, ReadsItsSettingsOnceSoAChangeDuringTheRunMixesNothing) {
 // ---- the returned lines against those written ----------------------------------------------
 
 sort::RequestLine Written(sort::WrittenAs what, std::string item) {
-    return {what, 0, std::move(item), {}};
+    return {what, std::move(item), {}};
 }
 
 TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
