@@ -72,14 +72,6 @@ std::string FieldsJoined(const std::vector<std::string>& fields) {
     return joined;
 }
 
-// A message of the reading in the application box: default buttons unless given, red form.
-void Notice(const std::string& message, std::optional<int> buttons = std::nullopt,
-            std::optional<std::string> title = std::nullopt) {
-    services::errorState().LastMsg = message;
-    services::errorState().MsgAnswer =
-        services::MyMsgBox(message, buttons, std::move(title), services::ReportColour).value_or(0);
-}
-
 // Title analysis: the company part and year of the package's main window. False after the
 // message when the title gives no company part.
 bool IdentifyPackage(ScreenRead& s) {
@@ -109,7 +101,7 @@ bool IdentifyPackage(ScreenRead& s) {
             services::fnDebug("Get Trns QB AP Windows=" + title);
         const std::string message = "Unable to find Ap Company info";
         services::fnDebug("Get TrnsNo " + message);
-        Notice(message);
+        services::Notice(message);
         return false;
     }
     // The lists side's company name follows the window: taken from it when the session gave
@@ -196,12 +188,12 @@ std::string PickHeaderValues(ScreenRead& s) {
     }
     if (s.TemplateFieldIndex + 2 > ScreenFieldsRead) {
         s.QBIdentified = false;
-        Notice(std::string("Could get find header info in transaction") + kCrLf +
+        services::Notice(std::string("Could get find header info in transaction") + kCrLf +
                FieldsJoined(fields));
         return "";
     }
     if (s.TemplateFieldIndex < 0) {
-        Notice(std::string("Could not find Template in transaction ") + kCrLf +
+        services::Notice(std::string("Could not find Template in transaction ") + kCrLf +
                FieldsJoined(fields));
         s.QBIdentified = false;
         s.ScreenCustomer.clear();
@@ -215,7 +207,7 @@ std::string PickHeaderValues(ScreenRead& s) {
         dated = true;
     }
     if (!dated) {
-        Notice(std::string("Could not find Date in transaction ") + kCrLf + FieldsJoined(fields));
+        services::Notice(std::string("Could not find Date in transaction ") + kCrLf + FieldsJoined(fields));
         s.QBIdentified = false;
         return "";
     }
@@ -247,7 +239,7 @@ std::string ReadOpenForm() {
         s.Qbhnd ? desktop::Installed().GetWindowTextA(s.Qbhnd, WindowTextBuffer) : "";
     if (ShowsSalesFormMaximised(main_title) &&
         !platform::frmMain().Get("lstOptionsInternal").IsItemChecked("chkFullScreenMode")) {
-        Notice("Program does not support full screen transaction mode", platform::box::Information,
+        services::Notice("Program does not support full screen transaction mode", platform::box::Information,
                platform::ProductName);
         s.QBIdentified = false;
         return std::string(FullScreenResult);
@@ -259,7 +251,7 @@ std::string ReadOpenForm() {
     s.ScreenFieldCount = ScreenFieldsRead;
     s.ScreenFields.assign(ScreenFieldsRead + 1, "");
     if (!MyAppActivate(s.Ap, ActivationRetryMs, 1)) {
-        Notice("Cannot find the screen " + std::string(kCrLf) + s.Ap);
+        services::Notice("Cannot find the screen " + std::string(kCrLf) + s.Ap);
         s.QBIdentified = false;
         return "";
     }

@@ -10,6 +10,7 @@
 #include "platform/sdk/value.h"
 #include "qb/item_cache.h"
 #include "services/errors.h"
+#include "services/message_box.h"
 #include "services/trace.h"
 #include "sort/adapters.h"
 #include "sort/sort_step.h"
@@ -363,7 +364,12 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         const bool group = IsItOrderGroup(txn.CurOrLineObj.get(), line);
         txn.CurLineObj = line;
         // A line the run cannot read is never written: the run ends before anything is sent.
-        if (!group && !line) throw SortRunEnded{};
+        if (!group && !line) {
+            services::Notice("Line " + std::to_string(i + 1) +
+                             " of the transaction carries neither a line nor a group line, so "
+                             "the lines cannot be sorted. Nothing was changed.");
+            throw SortRunEnded{};
+        }
         LineRole& role = plan.Roles[i];
         if (!group) {
             SortStep([&] {

@@ -28,10 +28,6 @@ void ShowStatus(const std::string& text) {
     StatusLine().text = text;
 }
 
-void Notice(const std::string& text) {
-    services::MyMsgBox(text, std::nullopt, std::nullopt, services::ReportColour);
-}
-
 // Appends an element to the pending request; a failed append has been reported, and writing on
 // would fill the line appended before it, so the run ends.
 sdk::Object& AppendElement(LineElement element) {
@@ -73,7 +69,7 @@ public:
         for (const LineMember& member : LineMembers()) {
             if (!member.Of(kind_) || member.since <= version_ || (old.*member.field).empty())
                 continue;
-            Notice("Line " + std::to_string(position + 1) + " has a " + member.words +
+            services::Notice("Line " + std::to_string(position + 1) + " has a " + member.words +
                    " that QuickBooks\xC2\xAE takes back only from qbXML version " +
                    sdk::schema::VersionText(member.since) + " on; this session uses " +
                    sdk::schema::VersionText(version_) + ". Nothing was changed.");
@@ -172,7 +168,7 @@ void NotCopiedNotice(const std::vector<const FieldCopy*>& left) {
     for (const FieldCopy* copy : left)
         names += (names.empty() ? "" : ", ") + copy->Field->Name + " (line " +
                  std::to_string(copy->Line) + ")";
-    Notice("Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy " + names +
+    services::Notice("Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy " + names +
            ". The lines were sorted without these custom fields.");
 }
 
@@ -209,7 +205,7 @@ CopyResult CarryCustomFieldsOver(const SortSettings& settings,
     if (!ReturnedLinesMatch(written, txn.LineCollection)) {
         // The positions no longer say which new line replaced which old one.
         if (any && reach_package) {
-            Notice(
+            services::Notice(
                 "The lines came back from QuickBooks\xC2\xAE not as they were written, so no line "
                 "custom field was copied. Please check the transaction's lines.");
             result = CopyResult::NotCopied;
