@@ -122,6 +122,21 @@ double Val(std::string_view text) {
     return value;
 }
 
+std::optional<int32_t> ParseWholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int32_t WholeNumberPart(std::string_view text) {
+    const double number = std::trunc(Val(text));
+    if (number <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (number >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(number);
+}
+
 bool IsNumericText(std::string_view text) {
     text = Trim(text);
     if (const int radix = RadixPrefix(text)) {

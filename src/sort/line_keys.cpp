@@ -368,7 +368,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
             services::Notice("Line " + std::to_string(i + 1) +
                              " of the transaction carries neither a line nor a group line, so "
                              "the lines cannot be sorted. Nothing was changed.");
-            throw SortRunEnded{};
+            throw services::ProcedureEnded{};
         }
         LineRole& role = plan.Roles[i];
         if (!group) {

@@ -31,7 +31,7 @@ void ShowStatus(const std::string& text) {
 // Appends an element to the pending request; a failed append has been reported, and writing on
 // would fill the line appended before it, so the run ends.
 sdk::Object& AppendElement(LineElement element) {
-    if (!AppendLineObjects(element)) throw SortRunEnded{};
+    if (!AppendLineObjects(element)) throw services::ProcedureEnded{};
     return *currentTxn().NewLineMod;
 }
 
@@ -73,7 +73,7 @@ public:
                    " that QuickBooks\xC2\xAE takes back only from qbXML version " +
                    sdk::schema::VersionText(member.since) + " on; this session uses " +
                    sdk::schema::VersionText(version_) + ". Nothing was changed.");
-            throw SortRunEnded{};
+            throw services::ProcedureEnded{};
         }
     }
 
@@ -111,7 +111,7 @@ public:
     void Kept(const sdk::Object& element) {
         const sdk::Object* line = nullptr;
         const bool group = IsItOrderGroup(&element, line);
-        if (!line) throw SortRunEnded{};  // PlanLines let no such element through
+        if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod["TxnLineID"].SetValue(qb::GetQBValue(line->Find("TxnLineID"), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
@@ -336,7 +336,7 @@ bool DoSortTrans() {
         const CopyResult copied = CarryCustomFieldsOver(settings, written);
         if (copied == CopyResult::Failed) return false;
         return Redisplay() && copied == CopyResult::Copied;
-    } catch (const SortRunEnded&) {
+    } catch (const services::ProcedureEnded&) {
         return false;
     } catch (const std::exception& e) {
         // A failure outside the steps that read and write the lines ends the run the same way.

@@ -19,7 +19,7 @@ namespace sort {
 namespace {
 
 // One step of the run under its error handling: a member the record lacks is passed over and the
-// run goes on; any other failure is reported and ends the run (SortRunEnded).
+// run goes on; any other failure is reported and ends the run (services::ProcedureEnded).
 template <class Step>
 void RunStep(Step&& step) {
     SortStep(std::forward<Step>(step), "Do Back Ground");
@@ -138,7 +138,7 @@ bool DoBackGround(const std::string& pRefNo, const std::string& pCust) {
         }
         DoSortTrans();
         return true;
-    } catch (const SortRunEnded&) {
+    } catch (const services::ProcedureEnded&) {
         return false;
     }
 }

@@ -127,3 +127,18 @@ TEST(ClearCollection, EmptiesTheOldCollectionForEveryHolderAndGivesANewOne) {
     ASSERT_TRUE(nothing);
     EXPECT_TRUE(nothing->empty());
 }
+
+TEST(WholeNumbers, TheExactParseAndTheWholePartOfTheNumberReading) {
+    const std::pair<const char*, std::optional<int32_t>> exact[] = {
+        {"7", 7},           {"-3", -3},          {"+12", 12},         {"0", 0},
+        {"", std::nullopt}, {" 7", std::nullopt}, {"7.0", std::nullopt}, {"7a", std::nullopt},
+        {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"+", std::nullopt},
+    };
+    for (auto [text, value] : exact) EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
+
+    const std::pair<const char*, int32_t> part[] = {
+        {"12.9 boxes", 12}, {"-12.9", -12}, {"", 0}, {"abc", 0}, {"1E400", 2147483647},
+        {"-1E400", -2147483647 - 1}, {"99999999999", 2147483647},
+    };
+    for (auto [text, value] : part) EXPECT_EQ(WholeNumberPart(text), value) << '"' << text << '"';
+}
