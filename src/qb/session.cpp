@@ -152,7 +152,7 @@ void ReadHost(QBSession& s) {
     auto host = s.SessionManagerObj->CreateMsgSetRequest("US", 1, 0);
     host->Append("HostQueryRq");
     const auto answer = s.SessionManagerObj->DoRequests(*host);
-    IgnoringFailure( [&] {
+    IgnoringFailure([&] {
         s.HostRetObj = answer->GetResponseList().GetAt(0).Detail();
         s.QBProductName = GetQBValue(s.HostRetObj->Find("ProductName"));
         s.QBMajorVersion = GetQBValue(s.HostRetObj->Find("MajorVersion"));
@@ -206,7 +206,7 @@ bool ReadPreferences(QBSession& s) {
             s.NonTaxableCodeName.clear();
             IgnoringFailure(
                 [&] { s.PaySalesTax = std::get<int>((*sales_tax)["PaySalesTax"].GetValue()); });
-            IgnoringFailure( [&] {
+            IgnoringFailure([&] {
                 s.NonTaxableCodeName =
                     GetRefFullName(&(*sales_tax)["DefaultNonTaxableSalesTaxCodeRef"]);
             });

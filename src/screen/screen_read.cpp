@@ -189,12 +189,12 @@ std::string PickHeaderValues(ScreenRead& s) {
     if (s.TemplateFieldIndex + 2 > ScreenFieldsRead) {
         s.QBIdentified = false;
         services::Notice(std::string("Could get find header info in transaction") + kCrLf +
-               FieldsJoined(fields));
+                         FieldsJoined(fields));
         return "";
     }
     if (s.TemplateFieldIndex < 0) {
         services::Notice(std::string("Could not find Template in transaction ") + kCrLf +
-               FieldsJoined(fields));
+                         FieldsJoined(fields));
         s.QBIdentified = false;
         s.ScreenCustomer.clear();
         return "";
@@ -207,7 +207,8 @@ std::string PickHeaderValues(ScreenRead& s) {
         dated = true;
     }
     if (!dated) {
-        services::Notice(std::string("Could not find Date in transaction ") + kCrLf + FieldsJoined(fields));
+        services::Notice(std::string("Could not find Date in transaction ") + kCrLf +
+                         FieldsJoined(fields));
         s.QBIdentified = false;
         return "";
     }
@@ -239,8 +240,8 @@ std::string ReadOpenForm() {
         s.Qbhnd ? desktop::Installed().GetWindowTextA(s.Qbhnd, WindowTextBuffer) : "";
     if (ShowsSalesFormMaximised(main_title) &&
         !platform::frmMain().Get("lstOptionsInternal").IsItemChecked("chkFullScreenMode")) {
-        services::Notice("Program does not support full screen transaction mode", platform::box::Information,
-               platform::ProductName);
+        services::Notice("Program does not support full screen transaction mode",
+                         platform::box::Information, platform::ProductName);
         s.QBIdentified = false;
         return std::string(FullScreenResult);
     }

@@ -115,7 +115,8 @@ struct LinePlan {
 };
 
 // Decides every line's role, reads the sorted lines and orders their entries. Sets the current
-// line element of CurrentTxn as it goes. A failure ends the run (services::ProcedureEnded, after the report).
+// line element of CurrentTxn as it goes. A failure ends the run (services::ProcedureEnded, after
+// the report).
 LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines);
 
 }  // namespace sort

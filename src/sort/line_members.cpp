@@ -12,8 +12,7 @@ using txn::TxnKind;
 constexpr KindSet InvoiceAndReceipt = KindBit(TxnKind::Invoice) | KindBit(TxnKind::SalesReceipt);
 
 constexpr LineMember Members[] = {
-    {"item", "ItemRef", "FullName", "ItemRef", "FullName", 0, AllKinds,
-     &LineFields::ItemFullName},
+    {"item", "ItemRef", "FullName", "ItemRef", "FullName", 0, AllKinds, &LineFields::ItemFullName},
     {"amount", "Amount", nullptr, "Amount", nullptr, 0, AllKinds, &LineFields::Amount},
     {"class", "ClassRef", "FullName", "ClassRef", "FullName", 0, AllKinds,
      &LineFields::ClassFullName},

@@ -70,9 +70,9 @@ public:
             if (!member.Of(kind_) || member.since <= version_ || (old.*member.field).empty())
                 continue;
             services::Notice("Line " + std::to_string(position + 1) + " has a " + member.words +
-                   " that QuickBooks\xC2\xAE takes back only from qbXML version " +
-                   sdk::schema::VersionText(member.since) + " on; this session uses " +
-                   sdk::schema::VersionText(version_) + ". Nothing was changed.");
+                             " that QuickBooks\xC2\xAE takes back only from qbXML version " +
+                             sdk::schema::VersionText(member.since) + " on; this session uses " +
+                             sdk::schema::VersionText(version_) + ". Nothing was changed.");
             throw services::ProcedureEnded{};
         }
     }
@@ -114,9 +114,8 @@ public:
         if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod["TxnLineID"].SetValue(qb::GetQBValue(line->Find("TxnLineID"), true));
-        written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
-                                       ItemOf(*line, group),
-                                       {}});
+        written_.push_back(RequestLine{
+            group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine, ItemOf(*line, group), {}});
     }
 
 private:
@@ -168,8 +167,8 @@ void NotCopiedNotice(const std::vector<const FieldCopy*>& left) {
     for (const FieldCopy* copy : left)
         names += (names.empty() ? "" : ", ") + copy->Field->Name + " (line " +
                  std::to_string(copy->Line) + ")";
-    services::Notice("Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy " + names +
-           ". The lines were sorted without these custom fields.");
+    services::Notice("Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy " +
+                     names + ". The lines were sorted without these custom fields.");
 }
 
 // The new lines' custom fields in request order, and CurOrLineObj and CurLineObj moved along

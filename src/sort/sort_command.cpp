@@ -156,7 +156,8 @@ bool PreProcess() {
                 return false;
             }
             if (customer.empty()) {
-                services::Notice("No customer or Transaction Window found or is not open or is hidden");
+                services::Notice(
+                    "No customer or Transaction Window found or is not open or is hidden");
                 SetBusy(false);
                 return false;
             }
@@ -176,8 +177,9 @@ bool PreProcess() {
             if (IsNoNumber(s.TrnsNo)) {
                 services::errorState().LastMsg = "Pgm err - no Trns No";
                 services::fnDebug(services::errorState().LastMsg);
-                services::Notice("The transaction number could not be read from the open form. "
-                       "Nothing was changed.");
+                services::Notice(
+                    "The transaction number could not be read from the open form. "
+                    "Nothing was changed.");
                 SetBusy(false);
                 return false;
             }

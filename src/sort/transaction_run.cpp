@@ -92,7 +92,8 @@ bool DoBackGround(const std::string& pRefNo, const std::string& pCust) {
             if (!screen::MyAppActivate(title, screen::ActivationRetryMs, 1))
                 throw platform::RunTimeError(platform::errnum::InvalidProcedureCall,
                                              "QuickBooks\xC2\xAE could not be brought to the "
-                                             "front: no window titled " + title);
+                                             "front: no window titled " +
+                                                 title);
             platform::events().DoEvents();
         });
         if (!CloseTheForm()) return false;

@@ -16,8 +16,8 @@ using platform::box::AnswerOk;
 // A line as the package holds it: each member's text by name (a reference's ListID and FullName,
 // numbers as numbers, each custom field under its own name), without its TxnLineID unless asked.
 std::string LineKey(pugi::xml_node line, bool with_line_id) {
-    static const std::set<std::string> numbers{"Quantity", "Rate", "RatePercent", "Amount",
-                                               "Invoiced", "TotalAmount"};
+    static const std::set<std::string> numbers{"Quantity", "Rate",     "RatePercent",
+                                               "Amount",   "Invoiced", "TotalAmount"};
     std::map<std::string, std::string> members;
     for (pugi::xml_node member : line.children()) {
         std::string name = member.name();
@@ -52,7 +52,9 @@ struct LinesCase {
     const char* name;
 };
 
-void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 }  // namespace
 
@@ -87,7 +89,8 @@ TEST_P(EveryLineMember, IsOnTheLineAfterASort) {
         const std::string item = line.child("ItemRef").child_value("FullName");
         const std::string desc = line.child_value("Desc");
         before_order.push_back(item + desc);
-        if (line.name() != row.LineRet() || qb::IsSubtotalOrSalesTaxItem(item) || item.empty() != desc.empty()) {
+        if (line.name() != row.LineRet() || qb::IsSubtotalOrSalesTaxItem(item) ||
+            item.empty() != desc.empty()) {
             kept_ids.insert(line.child_value("TxnLineID"));
             expected.push_back(LineKey(line, true));
             continue;
@@ -146,12 +149,14 @@ TEST_F(EndToEnd, ALineMemberTheSessionsVersionCannotWriteStopsTheRunBeforeAnythi
     const qbsim::TxnView before = Txn(qbsim::TxnKind::Invoice, "1101");
     package.OpenTransaction(qbsim::TxnKind::Invoice, before.txn_id);
     Criteria({"Item Name"});
-    boxes.Expect(AnswerOk, "Line 5 has a unit of measure that QuickBooks\xC2\xAE takes back only "
-                           "from qbXML version 7.0 on; this session uses 6.0. Nothing was changed.");
+    boxes.Expect(AnswerOk,
+                 "Line 5 has a unit of measure that QuickBooks\xC2\xAE takes back only "
+                 "from qbXML version 7.0 on; this session uses 6.0. Nothing was changed.");
 
     sort::cmdGo_Click();
 
-    const qbsim::TxnView after = *package.simulator()->company().FindTxn(qbsim::TxnKind::Invoice, before.txn_id);
+    const qbsim::TxnView after =
+        *package.simulator()->company().FindTxn(qbsim::TxnKind::Invoice, before.txn_id);
     EXPECT_EQ(after.edit_sequence, before.edit_sequence);
     EXPECT_EQ(package.simulator()->CountOf("InvoiceModRq"), 0);
 }

@@ -19,9 +19,9 @@ TEST(ItemParseEDI, BlankLinesEntriesAreCheckedWithTheirReasons) {
         {"abc", false, "Not numeric"},
         {"10", false, "Out of valid Range"},
         {"-1", false, "Out of valid Range"},
-        {"2.5", true, ""},  // rounds to 2
+        {"2.5", true, ""},                     // rounds to 2
         {"9.5", false, "Out of valid Range"},  // rounds to 10
-        {"0.5", true, ""},  // rounds to 0
+        {"0.5", true, ""},                     // rounds to 0
         {"1E1", false, "Out of valid Range"},
         {" 7 ", true, ""},
         {"$5", false, "Not numeric"},
@@ -130,15 +130,28 @@ TEST(ClearCollection, EmptiesTheOldCollectionForEveryHolderAndGivesANewOne) {
 
 TEST(WholeNumbers, TheExactParseAndTheWholePartOfTheNumberReading) {
     const std::pair<const char*, std::optional<int32_t>> exact[] = {
-        {"7", 7},           {"-3", -3},          {"+12", 12},         {"0", 0},
-        {"", std::nullopt}, {" 7", std::nullopt}, {"7.0", std::nullopt}, {"7a", std::nullopt},
-        {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"+", std::nullopt},
+        {"7", 7},
+        {"-3", -3},
+        {"+12", 12},
+        {"0", 0},
+        {"", std::nullopt},
+        {" 7", std::nullopt},
+        {"7.0", std::nullopt},
+        {"7a", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"+", std::nullopt},
     };
     for (auto [text, value] : exact) EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
 
     const std::pair<const char*, int32_t> part[] = {
-        {"12.9 boxes", 12}, {"-12.9", -12}, {"", 0}, {"abc", 0}, {"1E400", 2147483647},
-        {"-1E400", -2147483647 - 1}, {"99999999999", 2147483647},
+        {"12.9 boxes", 12},
+        {"-12.9", -12},
+        {"", 0},
+        {"abc", 0},
+        {"1E400", 2147483647},
+        {"-1E400", -2147483647 - 1},
+        {"99999999999", 2147483647},
     };
     for (auto [text, value] : part) EXPECT_EQ(WholeNumberPart(text), value) << '"' << text << '"';
 }

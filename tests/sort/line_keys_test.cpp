@@ -76,21 +76,19 @@ TEST(SortTextOrderBlanks, RunsOfBlanksOfEveryLengthOrderAsSingleBlanksDo) {
 
 TEST(SortTextOrderEquals, TextsThatDifferInLetterCaseOnly) {
     const std::pair<const char*, const char*> same[] = {
-        {"abc xyz", "ABC XYZ"},
-        {"Ship's", "SHIP'S"},
-        {"\xC3\x89" "clair", "\xC3\xA9" "clair"},        // Éclair, éclair
-        {"\xCE\xA3\xCE\xBF\xCF\x86", "\xCF\x83\xCE\xBF\xCF\x86"},  // Greek capital and small sigma
-        {"\xE2\x84\xAA" "elvin", "kelvin"},              // the Kelvin sign folds to k
+        {"abc xyz", "ABC XYZ"},    {"Ship's", "SHIP'S"},
+        {"Éclair", "éclair"},      {"Σοφ", "σοφ"},  // Greek capital and small sigma
+        {"\u212Aelvin", "kelvin"},                  // the Kelvin sign folds to k
     };
     for (auto [a, b] : same) {
         EXPECT_FALSE(sort::SortTextLess(a, b)) << a;
         EXPECT_FALSE(sort::SortTextLess(b, a)) << a;
     }
     // Folded letters beyond ASCII still sort after the ASCII letters; a stray byte is itself.
-    EXPECT_TRUE(sort::SortTextLess("z", "\xC3\x89"));
-    EXPECT_TRUE(sort::SortTextLess("\xC3\x89", "\xC3\x8A"));
+    EXPECT_TRUE(sort::SortTextLess("z", "É"));
+    EXPECT_TRUE(sort::SortTextLess("É", "Ê"));
     EXPECT_TRUE(sort::SortTextLess("\xC9", "\xE9")) << "a stray byte is no letter to fold";
-    EXPECT_TRUE(sort::SortTextLess("\xC3\x89" "a", "\xC3\xA9" "b"));
+    EXPECT_TRUE(sort::SortTextLess("Éa", "éb"));
 }
 
 // ---- one line's entry ----------------------------------------------------------------------
@@ -229,14 +227,14 @@ const EntryCase EntryCases[] = {
      {"Desc"},
      {true},
      false,
-     Fields("Bolts", "\xC3\xA9" "clair \xCE\xB1"),
-     "\xC3\xA9" "clair \xCE\xB1" + std::string(192, ' ')},
+     Fields("Bolts", "éclair α"),
+     "éclair α" + std::string(192, ' ')},
     {"one character to one: the sharp s stays, the dotless i gives I",
      {"Desc"},
      {},
      false,
-     Fields("Bolts", "stra\xC3\x9F" "e \xC4\xB1"),
-     "STRA\xC3\x9F" "E I" + std::string(192, ' ')},
+     Fields("Bolts", "straße ı"),
+     "STRAßE I" + std::string(192, ' ')},
 };
 
 class EntryText : public SortTest, public ::testing::WithParamInterface<EntryCase> {};

@@ -18,10 +18,12 @@ int32_t WriteOutcome(const sort::LineMember& member, const txn::TxnKindRow& kind
         sdk::Object& list = request[kind.mod_line_list];
         list.Append();
         sdk::Object& line = (*list.GetAt(list.Count() - 1))[kind.line_mod];
-        sdk::Object& target = member.write_inner ? line[member.write][member.write_inner]
-                                                 : line[member.write];
+        sdk::Object& target =
+            member.write_inner ? line[member.write][member.write_inner] : line[member.write];
         const std::string_view name = member.write;
-        target.SetText(name == "ServiceDate" ? "2026-03-02" : name == "IsManuallyClosed" ? "true" : "1");
+        target.SetText(name == "ServiceDate"        ? "2026-03-02"
+                       : name == "IsManuallyClosed" ? "true"
+                                                    : "1");
         return 0;
     } catch (const std::exception& e) {
         return services::ErrorNumber(e);
@@ -43,7 +45,8 @@ TEST(LineMembers, EachIsWrittenWhereTheKindsModifyLineHasItFromItsVersion) {
             EXPECT_EQ(WriteOutcome(member, kind, since), 0);
             if (member.since > 300) {
                 const int before = member.since % 100 ? member.since - 1 : member.since - 100;
-                EXPECT_EQ(WriteOutcome(member, kind, before), platform::errnum::SdkUnsupportedByVersion);
+                EXPECT_EQ(WriteOutcome(member, kind, before),
+                          platform::errnum::SdkUnsupportedByVersion);
             }
         }
     }

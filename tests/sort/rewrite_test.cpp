@@ -410,9 +410,11 @@ TEST_F(Rewrite, ACustomFieldThePackageRefusesInTheBatchIsNamedAndTheRunFails) {
                Line("A", "Burner", "a", CustomField("Bin", "A-07")));
     Check("chkSKIPCFs", 0);
     Set("cboSortField", "Item Name", 0);
-    boxes.Expect(AnswerYes, "Ghost")  // the package's refusal, as the request shows it
-        .Expect(AnswerOk, "Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy "
-                          "Ghost (line 2). The lines were sorted without these custom fields.");
+    boxes
+        .Expect(AnswerYes, "Ghost")  // the package's refusal, as the request shows it
+        .Expect(AnswerOk,
+                "Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy "
+                "Ghost (line 2). The lines were sorted without these custom fields.");
     EXPECT_FALSE(Sort(TxnKind::Invoice, "9003"));
     const qbsim::TxnView after = Stored(TxnKind::Invoice, "9003");
     ASSERT_EQ(after.lines.size(), 2u);
@@ -450,7 +452,9 @@ TEST_F(Rewrite, AFailedCustomFieldEndsTheRunAfterTheLinesWereWrittenWithoutRedis
     Check("chkCombineCFs", 0);
     simulator->FailWithStatus("DataExtModRq", qbsim::InternalErrorStatus("disk full"),
                               qbsim::Repeat::Always);
-    boxes.Expect(AnswerOk, "Custom field update / Data Ext failed ");
+    boxes.Expect(
+        AnswerOk,
+        "Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy Bin (line 1).");
     EXPECT_FALSE(Sort(TxnKind::Invoice, "9001"));
     const qbsim::TxnView after = Stored(TxnKind::Invoice, "9001");
     EXPECT_EQ(after.lines.size(), 2u);

@@ -45,4 +45,3 @@ protected:
 
     std::vector<std::string> statuses;  // the status line as the run's window events saw it
 };
-

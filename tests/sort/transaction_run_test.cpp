@@ -16,7 +16,9 @@ struct DuplicateCase {
     const char* kind_word;
 };
 
-void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.modify; }
+void PrintTo(const DuplicateCase& c, std::ostream* os) {
+    *os << c.modify;
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ protected:
     // Invoice 1001's form, with what the screen shows changed.
     template <class Change>
     void OpenInvoiceWith(Change&& change) {
-        desktop::SalesFormContent content = qbsim::FormContentOf(Txn(qbsim::TxnKind::Invoice, "1001"));
+        desktop::SalesFormContent content =
+            qbsim::FormContentOf(Txn(qbsim::TxnKind::Invoice, "1001"));
         change(content);
         package.Windows().OpenSalesForm(content);
         package.Desktop().Activate(package.Windows().MainWindow());
@@ -67,12 +70,14 @@ TEST_F(TransactionRun, TwoKindsOfSalesFormOpenEndTheRunBeforeTheFormIsClosed) {
 }
 
 TEST_F(TransactionRun, ANumberWithoutATransactionEndsTheRunWithWhatWasNotFound) {
-    desktop::SalesFormContent content = qbsim::FormContentOf(Txn(qbsim::TxnKind::SalesOrder, "3001"));
+    desktop::SalesFormContent content =
+        qbsim::FormContentOf(Txn(qbsim::TxnKind::SalesOrder, "3001"));
     content.ref_number = "3999";
     package.Windows().OpenSalesForm(content);
     package.Desktop().Activate(package.Windows().MainWindow());
     boxes.Expect(AnswerYes, "Sales Order 3999 for cust Shop Refit was not found")
-        .Expect(AnswerYes, " Sales Orders 3999 for cust Abernethy Hardware:Shop Refit was not found");
+        .Expect(AnswerYes,
+                " Sales Orders 3999 for cust Abernethy Hardware:Shop Refit was not found");
     sort::cmdGo_Click();
     EXPECT_EQ(ModifiesSent(), 0);
 }
@@ -93,11 +98,10 @@ TEST_P(SameNumber, TwoTransactionsWithTheNumberAreNeitherOfThemRewritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     KindsMatchedByNumberAlone, SameNumber,
-    ::testing::Values(DuplicateCase{qbsim::TxnKind::Estimate, "2002", "EstimateModRq", " Estimates"},
-                      DuplicateCase{qbsim::TxnKind::SalesOrder, "3001", "SalesOrderModRq",
-                                    " Sales Orders"},
-                      DuplicateCase{qbsim::TxnKind::SalesReceipt, "4002", "SalesReceiptModRq",
-                                    "Sales Receipts"}),
+    ::testing::Values(
+        DuplicateCase{qbsim::TxnKind::Estimate, "2002", "EstimateModRq", " Estimates"},
+        DuplicateCase{qbsim::TxnKind::SalesOrder, "3001", "SalesOrderModRq", " Sales Orders"},
+        DuplicateCase{qbsim::TxnKind::SalesReceipt, "4002", "SalesReceiptModRq", "Sales Receipts"}),
     [](const auto& param_info) { return std::string(param_info.param.modify); });
 
 TEST_F(TransactionRun, APackageThatCannotBeActivatedEndsTheRunWithAMessage) {
@@ -110,8 +114,9 @@ TEST_F(TransactionRun, APackageThatCannotBeActivatedEndsTheRunWithAMessage) {
             renamed = true;
         }
     });
-    boxes.Expect(AnswerYes, "Do Back Ground Err=5 QuickBooks\xC2\xAE could not be brought to the "
-                            "front: no window titled Harrowgate Lantern Works");
+    boxes.Expect(AnswerYes,
+                 "Do Back Ground Err=5 QuickBooks\xC2\xAE could not be brought to the "
+                 "front: no window titled Harrowgate Lantern Works");
     sort::cmdGo_Click();
     EXPECT_EQ(SentCount("%a"), 0);
     EXPECT_TRUE(Unchanged(before));

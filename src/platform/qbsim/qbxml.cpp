@@ -148,13 +148,13 @@ constexpr std::array<std::string_view, 56> kHeaderOrder{
     "InvoiceLineRet", "EstimateLineRet", "SalesOrderLineRet", "SalesReceiptLineRet", "DataExtRet"};
 
 constexpr std::array<std::string_view, 20> kLineOrder{
-    "TxnLineID",       "ItemRef",          "Desc",
-    "Quantity",        "UnitOfMeasure",    "OverrideUOMSetRef",
-    "Rate",            "RatePercent",      "ClassRef",
-    "Amount",          "InventorySiteRef", "SerialNumber",
-    "LotNumber",       "ServiceDate",      "SalesTaxCodeRef",
-    "Invoiced",        "IsManuallyClosed", "Other1",
-    "Other2",          "DataExtRet"};
+    "TxnLineID", "ItemRef",          "Desc",
+    "Quantity",  "UnitOfMeasure",    "OverrideUOMSetRef",
+    "Rate",      "RatePercent",      "ClassRef",
+    "Amount",    "InventorySiteRef", "SerialNumber",
+    "LotNumber", "ServiceDate",      "SalesTaxCodeRef",
+    "Invoiced",  "IsManuallyClosed", "Other1",
+    "Other2",    "DataExtRet"};
 
 constexpr std::array<std::string_view, 9> kGroupLineOrder{
     "TxnLineID",         "ItemGroupRef",        "Desc",        "Quantity",  "UnitOfMeasure",
