@@ -129,6 +129,16 @@ private:
     sdk::MemberName desc_{"Desc"};
 };
 
+// A sales order line the package has already invoiced in part moves to its sorted place under
+// its own TxnLineID: a new line in its stead would lose the invoiced quantity and the invoice's
+// link to the line.
+bool IsPartlyInvoiced(const sdk::Object* line) {
+    const txn::TxnKindRow* kind = OpenKind();
+    if (!line || !kind || kind->kind != txn::TxnKind::SalesOrder) return false;
+    const std::string invoiced = qb::GetQBValue(line->Find("Invoiced"), true);
+    return !invoiced.empty() && services::Val(invoiced) != 0;
+}
+
 bool SendRewrite() {
     CurrentTxn& txn = currentTxn();
     ShowStatus("Sending Modify to QB");
@@ -302,7 +312,11 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                 IsItOrderGroup(txn.CurOrLineObj.get(), txn.CurLineObj);
                 services::errorState().whereat = "DBG, After DIFPLUN";
                 for (int n = 0; n < before; ++n) writer.Blank();
-                writer.Sorted(plan.Fields[static_cast<size_t>(position)], position);
+                if (IsPartlyInvoiced(txn.CurLineObj)) {
+                    writer.Kept(*txn.CurOrLineObj);
+                } else {
+                    writer.Sorted(plan.Fields[static_cast<size_t>(position)], position);
+                }
                 for (int n = 0; n < after; ++n) writer.Blank();
                 break;
             }

@@ -79,9 +79,9 @@ TEST_P(EveryLineMember, IsOnTheLineAfterASort) {
     const qbsim::TxnKindRow& row = qbsim::RowOf(GetParam().kind);
     const qbsim::TxnView view = Txn(GetParam().kind, GetParam().ref_number);
     // What every line must hold afterwards: a line that takes part in the order loses only its
-    // TxnLineID, the invoiced quantity the package keeps, and the custom fields the settings do
-    // not carry over (none while copying is off; those named Other... always). The others stay
-    // as they are, TxnLineID and all; lines with neither item nor description are dropped.
+    // TxnLineID, its invoiced quantity of 0 (the package's to give) and the custom fields the
+    // settings do not carry over (none while copying is off; those named Other... always). The others, and a sales order line already invoiced in part,
+    // stay as they are, TxnLineID and all; lines with neither item nor description are dropped.
     std::vector<std::string> expected;
     std::set<std::string> kept_ids;
     std::vector<std::string> before_order;
@@ -89,8 +89,10 @@ TEST_P(EveryLineMember, IsOnTheLineAfterASort) {
         const std::string item = line.child("ItemRef").child_value("FullName");
         const std::string desc = line.child_value("Desc");
         before_order.push_back(item + desc);
+        const std::string invoiced_text = line.child_value("Invoiced");
+        const bool invoiced = !invoiced_text.empty() && std::stod(invoiced_text) != 0;
         if (line.name() != row.LineRet() || qb::IsSubtotalOrSalesTaxItem(item) ||
-            item.empty() != desc.empty()) {
+            item.empty() != desc.empty() || invoiced) {
             kept_ids.insert(line.child_value("TxnLineID"));
             expected.push_back(LineKey(line, true));
             continue;
