@@ -444,9 +444,9 @@ Answer AnswerAdd(const TxnKindRow& row, pugi::xml_node request, RequestContext& 
 }
 
 Answer AnswerDisplay(pugi::xml_node request, pugi::xml_node, RequestContext& ctx) {
-    std::string type = ChildText(request, "TxnDisplayModTxnType");
+    std::string type = ChildText(request, "TxnDisplayModType");
     const TxnKindRow* row = RowByBase(type);
-    if (!row) Refuse(InvalidValueStatus(type, "TxnDisplayModTxnType"));
+    if (!row) Refuse(InvalidValueStatus(type, "TxnDisplayModType"));
     std::string txn_id = ChildText(request, "TxnID");
     if (!ctx.company.FindTxnNode(*row, txn_id)) Refuse(ObjectNotFoundStatus(txn_id));
     if (ctx.hooks.on_display) ctx.hooks.on_display({row->kind, txn_id});

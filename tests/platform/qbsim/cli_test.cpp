@@ -109,7 +109,7 @@ TEST_F(QbsimTool, AnswersHandWrittenRequestsOfEveryKind) {
         mod("Invoice", invoice, "15") + mod("Estimate", estimate, "16") +
         mod("SalesOrder", order, "17") + mod("SalesReceipt", receipt, "18") +
         "    <TxnDisplayModRq "
-        "requestID=\"19\"><TxnDisplayModTxnType>Invoice</TxnDisplayModTxnType><TxnID>" +
+        "requestID=\"19\"><TxnDisplayModType>Invoice</TxnDisplayModType><TxnID>" +
         invoice.txn_id + "</TxnID></TxnDisplayModRq>\n" + data_ext("Add", "20", "D-4") +
         data_ext("Mod", "21", "D-5") + data_ext("Del", "22", "") + "  </QBXMLMsgsRq>\n</QBXML>\n";
 

@@ -181,12 +181,12 @@ TEST_F(SimulatorTest, DisplayRequestsAreRecordedAndHandedOn) {
     std::string ticket = Open();
     std::string requests;
     for (const qbsim::TxnKindRow& row : qbsim::TxnKinds()) {
-        requests += "<TxnDisplayModRq><TxnDisplayModTxnType>" + std::string(row.base) +
-                    "</TxnDisplayModTxnType><TxnID>" + std::string(row.base) +
+        requests += "<TxnDisplayModRq><TxnDisplayModType>" + std::string(row.base) +
+                    "</TxnDisplayModType><TxnID>" + std::string(row.base) +
                     "-T2</TxnID></TxnDisplayModRq>";
     }
     Send(ticket, requests +
-                     "<TxnDisplayModRq><TxnDisplayModTxnType>Invoice</TxnDisplayModTxnType>"
+                     "<TxnDisplayModRq><TxnDisplayModType>Invoice</TxnDisplayModType>"
                      "<TxnID>Invoice-T9</TxnID></TxnDisplayModRq>");
     std::vector<qbsim::DisplayRequest> expected{{qbsim::TxnKind::Invoice, "Invoice-T2"},
                                                 {qbsim::TxnKind::Estimate, "Estimate-T2"},
