@@ -124,16 +124,6 @@ bool Company::Save() {
     return true;
 }
 
-void Company::TakeSnapshot(Snapshot& into) const {
-    into.doc.reset(doc_);
-    into.changed = changed_;
-}
-
-void Company::Restore(const Snapshot& from) {
-    doc_.reset(from.doc);
-    changed_ = from.changed;
-}
-
 std::string Company::CompanyName() const {
     return ChildText(Root().child("CompanyRet"), "CompanyName");
 }

@@ -91,14 +91,6 @@ public:
     bool Save();
     std::string ToXml() const;
 
-    // For rollbackOnError: a copy of the records and the changed flag, and their return.
-    struct Snapshot {
-        pugi::xml_document doc;
-        bool changed = false;
-    };
-    void TakeSnapshot(Snapshot& into) const;
-    void Restore(const Snapshot& from);
-
     std::string CompanyName() const;
     pugi::xml_node FindTxnNode(const TxnKindRow& row, std::string_view txn_id) const;
     std::optional<TxnView> FindTxn(TxnKind kind, std::string_view txn_id) const;
