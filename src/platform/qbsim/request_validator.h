@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qbsim/status.h"
@@ -40,6 +41,10 @@ struct CheckedRequestSet {
 // Checks the parsed document; RequestDocumentError when the set cannot be taken at all.
 // `highest` is the host's highest qbXML version.
 CheckedRequestSet CheckRequestSet(const pugi::xml_document& doc, QbxmlVersion highest);
+
+// Whether `text` is UTF-8 that XML can carry: no broken sequences, no control characters other
+// than tab, line feed and carriage return, no U+FFFE or U+FFFF.
+bool XmlCanHold(std::string_view text);
 
 // The version text of a processing instruction ("7.0"), or nullopt when it is not one.
 std::optional<QbxmlVersion> ParseQbxmlVersion(std::string_view text);
