@@ -154,6 +154,19 @@ TEST_P(TxnModify, KeptGroupTakesTheMembersTheRequestGives) {
     EXPECT_EQ(group.custom_fields, (std::vector<CustomField>{{"Color", "Blue"}}));
 }
 
+TEST_P(TxnModify, NewLinesBringTheHeaderTotalsUpToDate) {
+    AskMod(
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Quantity>3</Quantity><Rate>10.00</Rate></{B}LineMod>"
+        "<{B}LineMod><TxnLineID>{B}-L1</TxnLineID></{B}LineMod>");
+    ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+    pugi::xml_node ret = company.FindTxnNode(GetParam(), B("-T1"));
+    EXPECT_STREQ(ret.child_value("Subtotal"), "130.00");
+    const char* total = GetParam().kind == qbsim::TxnKind::Invoice ? "BalanceRemaining"
+                                                                    : "TotalAmount";
+    EXPECT_STREQ(ret.child_value(total), "130.00");
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, TxnModify, ::testing::ValuesIn(qbsim::TxnKinds()));
 
 struct Refusal {
@@ -286,6 +299,37 @@ TEST_P(TxnAdd, RefusedAddChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, TxnAdd, ::testing::ValuesIn(qbsim::TxnKinds()));
+
+// Header elements land where the kind's record has them, whatever the request's kinds share.
+TEST_F(SmallCompanyTest, HeaderFieldsTakeTheirKindsPlace) {
+    struct Case {
+        qbsim::TxnKind kind;
+        std::string fields;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {qbsim::TxnKind::SalesOrder, "<IsManuallyClosed>true</IsManuallyClosed>", "IsManuallyClosed",
+         "Memo"},
+        {qbsim::TxnKind::SalesReceipt,
+         "<ShipMethodRef><FullName>UPS</FullName></ShipMethodRef><FOB>Dock</FOB>", "ShipMethodRef",
+         "FOB"},
+        {qbsim::TxnKind::Invoice, "<FOB>Dock</FOB><ShipDate>2026-01-12</ShipDate>", "FOB",
+         "ShipDate"},
+    };
+    for (const Case& c : cases) {
+        const TxnKindRow& row = qbsim::RowOf(c.kind);
+        Ask(ForKind(ModRq(c.fields), row));
+        ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+        std::vector<std::string> order;
+        for (pugi::xml_node child : company.FindTxnNode(row, ForKind("{B}-T1", row)).children()) {
+            order.emplace_back(child.name());
+        }
+        auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name); };
+        ASSERT_NE(at(c.first), order.end()) << row.base;
+        EXPECT_LT(at(c.first), at(c.second)) << row.base << ": " << c.first << " before " << c.second;
+    }
+}
 
 struct OnErrorCase {
     const char* on_error;
