@@ -91,6 +91,10 @@ public:
                 if (write.field == &LineFields::ItemFullName) out.ItemFullName = value_;
             });
         }
+        // The package gives a new line without a rate or tax code the item's own; written
+        // empty, they stay as empty as they were.
+        if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
+        if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
         err.whereat = "DBG, DEs";
         for (const CustomFieldValue& field : old.CustomFields)
             if (!field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other"))
@@ -120,6 +124,10 @@ private:
     std::vector<LineMemberNames> fieldNames_;  // one per field written
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName desc_{"Desc"};
+    sdk::MemberName rate_{"ORRatePriceLevel"};
+    sdk::MemberName rateValue_{"Rate"};
+    sdk::MemberName taxCode_{"SalesTaxCodeRef"};
+    sdk::MemberName fullName_{"FullName"};
 };
 
 bool SendRewrite() {

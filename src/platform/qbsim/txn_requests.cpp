@@ -121,7 +121,10 @@ void ApplyField(pugi::xml_node target, pugi::xml_node field,
                 const std::string& where) {
     std::string name = field.name();
     if (name == "PriceLevelRef" || name == "OverrideItemAccountRef") return;  // not kept on lines
-    if (!field.first_child()) {
+    // An empty element, or a reference naming nothing, clears the field.
+    bool names_nothing = RefResolver::Checks(name) && ChildText(field, "ListID").empty() &&
+                         ChildText(field, "FullName").empty();
+    if (!field.first_child() || names_nothing) {
         target.remove_child(name.c_str());
         return;
     }
@@ -246,8 +249,27 @@ private:
                 ApplyField(line, field, LineOrder(), refs_, where_);
             }
         }
+        if (fresh) TakeItemDefaults(line, request_line);
         bool priced = request_line.child("Quantity") || request_line.child("Rate");
         if (!request_line.child("Amount") && (fresh || priced)) ComputeAmount(line);
+    }
+
+    // A new line whose request leaves out the description, the rate or the tax code takes the
+    // item's own, as the package fills them in; an element given empty keeps the field empty.
+    void TakeItemDefaults(pugi::xml_node line, pugi::xml_node request_line) {
+        pugi::xml_node item = request_line.child("ItemRef") ? refs_.Find(request_line.child("ItemRef"))
+                                                           : pugi::xml_node();
+        if (!item) return;
+        if (!request_line.child("Desc")) SetDefault(line, "Desc", ItemDescription(item), LineOrder());
+        if (!request_line.child("Rate") && !request_line.child("RatePercent") &&
+            !request_line.child("PriceLevelRef")) {
+            SetDefault(line, "Rate", ItemPrice(item), LineOrder());
+        }
+        pugi::xml_node tax = item.child("SalesTaxCodeRef");
+        if (!request_line.child("SalesTaxCodeRef") && tax) {
+            pugi::xml_node out = ReplaceChild(line, "SalesTaxCodeRef", LineOrder());
+            for (pugi::xml_node part : tax.children()) out.append_copy(part);
+        }
     }
 
     void WriteGroup(LineTarget& target, pugi::xml_node request_group) {

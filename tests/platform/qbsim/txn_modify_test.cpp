@@ -154,6 +154,27 @@ TEST_P(TxnModify, KeptGroupTakesTheMembersTheRequestGives) {
     EXPECT_EQ(group.custom_fields, (std::vector<CustomField>{{"Color", "Blue"}}));
 }
 
+TEST_P(TxnModify, NewLineTakesWhatItsRequestLeavesOutFromTheItem) {
+    AskMod(
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Quantity>2</Quantity></{B}LineMod>"
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Desc/><Rate/><Amount>5.00</Amount><SalesTaxCodeRef><FullName/></SalesTaxCodeRef>"
+        "</{B}LineMod>");
+    ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+    TxnView txn = T1();
+    ASSERT_EQ(txn.lines.size(), 2u);
+    EXPECT_EQ(txn.lines[0].desc, "Bracket");  // the item's own
+    EXPECT_EQ(txn.lines[0].rate, "10.00");
+    EXPECT_EQ(txn.lines[0].amount, "20.00");
+    // given empty, they stay empty
+    pugi::xml_node second = company.FindTxnNode(GetParam(), B("-T1")).child(GetParam().LineRet().c_str()).next_sibling();
+    EXPECT_FALSE(second.child("Desc"));
+    EXPECT_FALSE(second.child("Rate"));
+    EXPECT_FALSE(second.child("SalesTaxCodeRef"));
+    EXPECT_STREQ(second.child_value("Amount"), "5.00");
+}
+
 TEST_P(TxnModify, NewLinesBringTheHeaderTotalsUpToDate) {
     AskMod(
         "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
