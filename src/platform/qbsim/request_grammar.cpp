@@ -4,6 +4,7 @@
 // appeared in. The package checks every request set against it before it changes anything.
 //
 //   Name [^since]             an element whose content follows on the indented lines
+//   Name [^since] = Other     an element with the content and attributes of Other
 //   particles (indented):     Name[:type][occurrence][^since], ( a | b c | ... ) a choice of
 //                             sequences, @name:type an attribute (always optional)
 //     type        str strN id guid bool int amt price quan pct float date datetime
@@ -43,83 +44,17 @@ ItemServiceQueryRq
   @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
   @iterator:enum(Start,Continue,Stop)^5.0
   @iteratorID:str^5.0
-ItemNonInventoryQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemOtherChargeQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemInventoryQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemInventoryAssemblyQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemFixedAssetQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemSubtotalQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)?)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemDiscountQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemPaymentQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemSalesTaxQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? ClassFilter?^12.0)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemSalesTaxGroupQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)?)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
-ItemGroupQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)?)?
-  IncludeRetElement:str50*^4.0
-  OwnerID:guid*^2.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-  @iterator:enum(Start,Continue,Stop)^5.0
-  @iteratorID:str^5.0
+ItemNonInventoryQueryRq = ItemServiceQueryRq
+ItemOtherChargeQueryRq = ItemServiceQueryRq
+ItemInventoryQueryRq = ItemServiceQueryRq
+ItemInventoryAssemblyQueryRq = ItemServiceQueryRq
+ItemFixedAssetQueryRq = ItemServiceQueryRq
+ItemSubtotalQueryRq = ItemQueryRq
+ItemDiscountQueryRq = ItemServiceQueryRq
+ItemPaymentQueryRq = ItemServiceQueryRq
+ItemSalesTaxQueryRq = ItemServiceQueryRq
+ItemSalesTaxGroupQueryRq = ItemQueryRq
+ItemGroupQueryRq = ItemQueryRq
 CustomerQueryRq
   (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)? TotalBalanceFilter? CurrencyFilter?^8.0 ClassFilter?^12.0)?
   IncludeRetElement:str50*^4.0
@@ -131,14 +66,8 @@ SalesTaxCodeQueryRq
   (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)?)?
   IncludeRetElement:str50*^4.0
   @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-ShipMethodQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)?)?
-  IncludeRetElement:str50*^4.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
-ClassQueryRq
-  (ListID:id+ | FullName:str+ | MaxReturned:int? ActiveStatus:enum(ActiveOnly,InactiveOnly,All)? FromModifiedDate:datetime? ToModifiedDate:datetime? (NameFilter | NameRangeFilter)?)?
-  IncludeRetElement:str50*^4.0
-  @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
+ShipMethodQueryRq = SalesTaxCodeQueryRq
+ClassQueryRq = SalesTaxCodeQueryRq
 TemplateQueryRq ^3.0
   IncludeRetElement:str50*^4.0
   @metaData:enum(NoMetaData,MetaDataOnly,MetaDataAndResponseData)^4.0
@@ -230,10 +159,8 @@ ModifiedDateRangeFilter
   ToModifiedDate:datetime?
 TxnDateRangeFilter
   (FromTxnDate:date? ToTxnDate:date? | DateMacro:enum(All,Today,ThisWeek,ThisWeekToDate,ThisMonth,ThisMonthToDate,ThisCalendarQuarter,ThisCalendarQuarterToDate,ThisFiscalQuarter,ThisFiscalQuarterToDate,ThisCalendarYear,ThisCalendarYearToDate,ThisFiscalYear,ThisFiscalYearToDate,Yesterday,LastWeek,LastWeekToDate,LastMonth,LastMonthToDate,LastCalendarQuarter,LastCalendarQuarterToDate,LastFiscalQuarter,LastFiscalQuarterToDate,LastCalendarYear,LastCalendarYearToDate,LastFiscalYear,LastFiscalYearToDate,NextWeek,NextFourWeeks,NextMonth,NextCalendarQuarter,NextCalendarYear,NextFiscalQuarter,NextFiscalYear))
-EntityFilter
-  (ListID:id+ | FullName:str+ | ListIDWithChildren:id | FullNameWithChildren:str)
-AccountFilter
-  (ListID:id+ | FullName:str+ | ListIDWithChildren:id | FullNameWithChildren:str)
+EntityFilter = ClassFilter
+AccountFilter = ClassFilter
 RefNumberFilter
   MatchCriterion:enum(StartsWith,Contains,EndsWith)
   RefNumber:str
@@ -479,11 +406,7 @@ DataExtAdd
   DataExtName:str31
   (ListDataExtType:enum(Account,Customer,Employee,Item,OtherName,Vendor) ListObjRef:ref159 | TxnDataExtType:enum(ARRefundCreditCard,Bill,BillPaymentCheck,BillPaymentCreditCard,BuildAssembly,Charge,Check,CreditCardCharge,CreditCardCredit,CreditMemo,Deposit,Estimate,InventoryAdjustment,Invoice,ItemReceipt,JournalEntry,PurchaseOrder,ReceivePayment,SalesOrder,SalesReceipt,SalesTaxPaymentCheck,VendorCredit)^3.0 TxnID:id TxnLineID:id? | OtherDataExtType:enum(Company))
   DataExtValue:str
-DataExtMod
-  OwnerID:guid
-  DataExtName:str31
-  (ListDataExtType:enum(Account,Customer,Employee,Item,OtherName,Vendor) ListObjRef:ref159 | TxnDataExtType:enum(ARRefundCreditCard,Bill,BillPaymentCheck,BillPaymentCreditCard,BuildAssembly,Charge,Check,CreditCardCharge,CreditCardCredit,CreditMemo,Deposit,Estimate,InventoryAdjustment,Invoice,ItemReceipt,JournalEntry,PurchaseOrder,ReceivePayment,SalesOrder,SalesReceipt,SalesTaxPaymentCheck,VendorCredit)^3.0 TxnID:id TxnLineID:id? | OtherDataExtType:enum(Company))
-  DataExtValue:str
+DataExtMod = DataExtAdd
 DataExtDel
   OwnerID:guid
   DataExtName:str31
@@ -499,17 +422,7 @@ BillAddress
   PostalCode:str13?
   Country:str31?
   Note:str41?
-ShipAddress
-  Addr1:str41?
-  Addr2:str41?
-  Addr3:str41?
-  Addr4:str41?
-  Addr5:str41?
-  City:str31?
-  State:str21?
-  PostalCode:str13?
-  Country:str31?
-  Note:str41?
+ShipAddress = BillAddress
 SetCredit
   CreditTxnID:id
   TxnLineID:id?
@@ -593,26 +506,7 @@ SalesOrderLineGroupMod
   UnitOfMeasure:str31?^7.0
   OverrideUOMSetRef:ref31?^7.0
   SalesOrderLineMod*
-SalesReceiptLineMod
-  TxnLineID:id
-  ItemRef:ref?
-  Desc:str4095?
-  Quantity:quan?
-  UnitOfMeasure:str31?^7.0
-  OverrideUOMSetRef:ref31?^7.0
-  (Rate:price | RatePercent:pct | PriceLevelRef:ref31^4.0)?
-  ClassRef:ref159?
-  Amount:amt?
-  TaxAmount:amt?^8.0
-  OptionForPriceRuleConflict:enum(Zero,BasePrice)?^13.0
-  InventorySiteRef:ref31?^10.0
-  InventorySiteLocationRef:ref31?^12.0
-  (SerialNumber:str4095?^11.0 | LotNumber:str40?^11.0)?
-  ServiceDate:date?
-  SalesTaxCodeRef:ref3?
-  OverrideItemAccountRef:ref159?
-  Other1:str29?^6.0
-  Other2:str29?^6.0
+SalesReceiptLineMod = InvoiceLineMod
 SalesReceiptLineGroupMod
   TxnLineID:id
   ItemGroupRef:ref31?
@@ -705,14 +599,7 @@ SalesOrderLineAdd
   Other1:str29?^6.0
   Other2:str29?^6.0
   DataExt*^5.0
-SalesOrderLineGroupAdd
-  ItemGroupRef:ref31
-  Desc:str?
-  Quantity:quan?
-  UnitOfMeasure:str31?^7.0
-  InventorySiteRef:ref31?^10.0
-  InventorySiteLocationRef:ref31?^12.0
-  DataExt*^5.0
+SalesOrderLineGroupAdd = EstimateLineGroupAdd
 CreditCardTxnInfo
   CreditCardTxnInputInfo
   CreditCardTxnResultInfo
@@ -738,15 +625,7 @@ SalesReceiptLineAdd
   CreditCardTxnInfo?
   DataExt*^5.0
   @defMacro:str
-SalesReceiptLineGroupAdd
-  ItemGroupRef:ref31
-  Desc:str?
-  Quantity:quan?
-  UnitOfMeasure:str31?^7.0
-  ServiceDate:date?
-  InventorySiteRef:ref31?^10.0
-  InventorySiteLocationRef:ref31?^12.0
-  DataExt*^5.0
+SalesReceiptLineGroupAdd = InvoiceLineGroupAdd
 LinkToTxn
   TxnID:id
   TxnLineID:id

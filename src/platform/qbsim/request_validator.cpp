@@ -260,6 +260,7 @@ Grammar& TheGrammar() {
         Grammar g;
         std::string_view text = kRequestGrammar;
         std::vector<std::pair<Definition*, std::string>> bodies;
+        std::vector<std::pair<Definition*, std::string>> alikes;  // "Name = Other"
         while (!text.empty()) {
             std::size_t end = text.find('\n');
             std::string_view line = text.substr(0, end);
@@ -269,6 +270,11 @@ Grammar& TheGrammar() {
                 if (bodies.empty()) GrammarError("content before the first entry");
                 bodies.back().second.append(line).push_back('\n');
                 continue;
+            }
+            std::string_view like;
+            if (std::size_t equals = line.find(" = "); equals != std::string_view::npos) {
+                like = line.substr(equals + 3);
+                line = line.substr(0, equals);
             }
             std::size_t blank = line.find(' ');
             std::string name(line.substr(0, blank));
@@ -280,9 +286,21 @@ Grammar& TheGrammar() {
                 if (!since.starts_with("^")) GrammarError("bad entry line " + name);
                 def.since = VersionOrFail(since.substr(1));
             }
-            bodies.emplace_back(&def, std::string());
+            if (like.empty()) {
+                bodies.emplace_back(&def, std::string());
+            } else {
+                alikes.emplace_back(&def, std::string(like));
+            }
         }
         for (auto& [def, body] : bodies) GrammarReader(body, g, *def).Read();
+        for (auto& [def, like] : alikes) {
+            auto found = g.defs.find(like);
+            if (found == g.defs.end() || found->second.content.parts.empty()) {
+                GrammarError(def->name + " is like " + like + ", which has no content of its own");
+            }
+            def->content = found->second.content;
+            def->attributes = found->second.attributes;
+        }
         for (auto& [name, def] : g.defs) Resolve(def.content, g);
         return g;
     }();
