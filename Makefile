@@ -8,7 +8,7 @@ BUILD ?= build
 CONFIG_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: deps configure build test bench run clean
+.PHONY: deps configure build test bench fuzz run clean
 
 deps:
 	./scripts/install-deps.sh
@@ -27,5 +27,17 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Each fuzz target runs FUZZ_SECONDS on its seeds; what it finds new stays in build-fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCORVANTIX_FUZZ=ON
+	cmake --build build-fuzz --target corvantix_fuzz -j $(JOBS)
+	@for t in build-fuzz/fuzz/fuzz_*; do \
+	  name=$${t##*/fuzz_}; mkdir -p build-fuzz/corpus/$$name; \
+	  echo "== $$name"; \
+	  "$$t" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
 clean:
-	rm -rf build build-ci build-bench
+	rm -rf build build-ci build-bench build-fuzz

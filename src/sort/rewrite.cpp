@@ -98,6 +98,11 @@ public:
                 if (write.field == &LineFields::ItemFullName) out.ItemFullName = value_;
             });
         }
+        // The package gives a new line without a description, rate or tax code the item's own;
+        // written empty, they stay as empty as they were.
+        if (old.Desc.empty()) line[desc_].SetEmpty();
+        if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
+        if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
         err.whereat = "DBG, DEs";
         for (const CustomFieldValue& field : old.CustomFields)
             if (!field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other"))
@@ -127,6 +132,10 @@ private:
     std::vector<LineMemberNames> fieldNames_;  // one per carried member
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName desc_{"Desc"};
+    sdk::MemberName rate_{"ORRatePriceLevel"};
+    sdk::MemberName rateValue_{"Rate"};
+    sdk::MemberName taxCode_{"SalesTaxCodeRef"};
+    sdk::MemberName fullName_{"FullName"};
 };
 
 // A sales order line the package has already invoiced in part moves to its sorted place under

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -104,15 +105,44 @@ TEST_F(Rewrite, WritesTheSortedLinesInOrderAndKeepsTheOthersAtTheirPlaces) {
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+TEST_F(Rewrite, ASortedLineWithoutDescriptionRateOrTaxCodeStaysWithoutThem) {
+    LoadItemCache();
+    Set("cboSortField", "Item Name", 0);
+    platform::frmMain().Get("chkKeepBlankItems").value = 1;  // a line without description sorts
+    const std::string txn_id = Stored(TxnKind::Invoice, "1001").txn_id;
+    const qbsim::TxnKindRow& row = qbsim::RowOf(qbsim::TxnKind::Invoice);
+    auto burner = [&] {
+        for (pugi::xml_node line : simulator->company().FindTxnNode(row, txn_id).children("InvoiceLineRet")) {
+            if (std::string_view(line.child("ItemRef").child_value("FullName")) == "Burner") return line;
+        }
+        return pugi::xml_node();
+    };
+    // the package would give a new line its item's description, rate and tax code
+    ASSERT_TRUE(burner().remove_child("Desc"));
+    ASSERT_TRUE(burner().remove_child("Rate"));
+    ASSERT_TRUE(burner().remove_child("SalesTaxCodeRef"));
+    ASSERT_TRUE(Sort(TxnKind::Invoice, "1001"));
+    ASSERT_TRUE(burner());
+    EXPECT_STREQ(burner().child_value("Desc"), "");
+    EXPECT_FALSE(burner().child("Rate"));
+    EXPECT_FALSE(burner().child("SalesTaxCodeRef"));
+    EXPECT_STREQ(burner().child_value("Amount"), "144.00");
+}
+
 // Whether a line of the sample takes part under the design settings with the item cache full.
 bool TakesPart(const qbsim::LineView& line) {
     const bool subtotal_or_tax = qb::IsSubtotalOrSalesTaxItem(line.item_full_name);
     return !line.is_group && !subtotal_or_tax && !line.item_full_name.empty() && !line.desc.empty();
 }
 
-using LineValues = std::tuple<std::string, std::string, std::string, std::string>;
+// A line's values; the rate too (as a number: its text form may change on the way), since the
+// package gives a new line without one its item's.
+using LineValues = std::tuple<std::string, std::string, std::string, std::optional<double>,
+                              std::string>;
 LineValues ValuesOf(const qbsim::LineView& line) {
-    return {line.item_full_name, line.desc, line.quantity, line.amount};
+    std::optional<double> rate;
+    if (!line.rate.empty()) rate = std::stod(line.rate);
+    return {line.item_full_name, line.desc, line.quantity, rate, line.amount};
 }
 
 class RewriteOfEveryKind : public Rewrite, public ::testing::WithParamInterface<KindCase> {};

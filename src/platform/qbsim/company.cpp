@@ -1,11 +1,17 @@
 #include "platform/qbsim/company.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
 #include "platform/qbsim/qbxml.h"
+#include "platform/qbsim/request_validator.h"
 
 namespace qbsim {
 
@@ -113,25 +119,100 @@ std::string Company::ToXml() const {
     return out.str();
 }
 
-bool Company::Save() {
-    if (!changed_) return false;
-    if (path_.empty()) throw CompanyFileError("the company has no file to save to");
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << ToXml();
-    out.close();
-    if (!out) throw CompanyFileError("cannot write company file " + path_.string());
-    changed_ = false;
+namespace {
+
+Company::SaveStep failing_step = Company::SaveStep::None;
+
+[[noreturn]] void SaveFailed(const std::filesystem::path& path, const std::string& what,
+                             int error) {
+    throw CompanyFileError("cannot save company file " + path.string() + ": " + what +
+                           (error ? std::string(": ") + std::strerror(error) : std::string()));
+}
+
+// Whether the step `step` is to fail in this save; `error` is the errno it fails with.
+bool Fails(Company::SaveStep step, int& error) {
+    if (failing_step != step) return false;
+    error = step == Company::SaveStep::DiskFull ? ENOSPC : EIO;
     return true;
 }
 
-void Company::TakeSnapshot(Snapshot& into) const {
-    into.doc.reset(doc_);
-    into.changed = changed_;
+// Writes `text` to `temp`, syncs it and renames it over `path`; the temporary file is gone
+// again whatever fails.
+void WriteBeside(const std::filesystem::path& path, const std::filesystem::path& temp,
+                 const std::string& text) {
+    int error = 0;
+    int fd = Fails(Company::SaveStep::Open, error)
+                 ? -1
+                 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) SaveFailed(path, "cannot create " + temp.string(), error ? error : errno);
+    auto give_up = [&](const std::string& what, int number) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        SaveFailed(path, what, number);
+    };
+    std::size_t written = 0;
+    while (written < text.size()) {
+        std::size_t chunk = text.size() - written;
+        if (Fails(Company::SaveStep::DiskFull, error)) {
+            if (::write(fd, text.data(), text.size() / 2) < 0) error = errno;
+            give_up("the disk is full", error);
+        }
+        ssize_t n = Fails(Company::SaveStep::Write, error)
+                        ? -1
+                        : ::write(fd, text.data() + written, chunk);
+        if (n < 0) {
+            if (!error && errno == EINTR) continue;
+            give_up("cannot write", error ? error : errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (Fails(Company::SaveStep::Sync, error) || ::fsync(fd) != 0) {
+        give_up("cannot sync", error ? error : errno);
+    }
+    if (Fails(Company::SaveStep::Close, error) || ::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        SaveFailed(path, "cannot close", error ? error : errno);
+    }
+    if (Fails(Company::SaveStep::Rename, error) || ::rename(temp.c_str(), path.c_str()) != 0) {
+        int number = error ? error : errno;
+        ::unlink(temp.c_str());
+        SaveFailed(path, "cannot replace it", number);
+    }
+    // The rename itself lasts only once the folder is synced too.
+    std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
-void Company::Restore(const Snapshot& from) {
-    doc_.reset(from.doc);
-    changed_ = from.changed;
+}  // namespace
+
+void Company::FailSaveAt(SaveStep step) {
+    failing_step = step;
+}
+
+bool Company::Save() {
+    if (!changed_) return false;
+    if (path_.empty()) throw CompanyFileError("the company has no file to save to");
+    // The writer would turn a control character into a reference XML does not allow, so the
+    // values themselves are checked.
+    struct Check : pugi::xml_tree_walker {
+        bool good = true;
+        bool for_each(pugi::xml_node& node) override {
+            good = good && XmlCanHold(node.value());
+            for (pugi::xml_attribute a : node.attributes()) good = good && XmlCanHold(a.value());
+            return good;
+        }
+    } check;
+    doc_.traverse(check);
+    if (!check.good) SaveFailed(path_, "it holds text that is not UTF-8 XML can carry", 0);
+    std::string text = ToXml();
+    std::filesystem::path temp = path_;
+    temp += ".saving";
+    WriteBeside(path_, temp, text);
+    changed_ = false;
+    return true;
 }
 
 std::string Company::CompanyName() const {

@@ -87,17 +87,16 @@ public:
     bool Changed() const { return changed_; }
 
     // Writes the company to its file when it changed since it was loaded or last saved; returns
-    // whether it wrote.
+    // whether it wrote. The text goes to a file beside the old one, is synced and then renamed
+    // over it, so a failure at any step (CompanyFileError) leaves the old file whole. A company
+    // whose text is not UTF-8 that XML can carry is never written.
     bool Save();
-    std::string ToXml() const;
 
-    // For rollbackOnError: a copy of the records and the changed flag, and their return.
-    struct Snapshot {
-        pugi::xml_document doc;
-        bool changed = false;
-    };
-    void TakeSnapshot(Snapshot& into) const;
-    void Restore(const Snapshot& from);
+    // The steps of a save, for tests that make one of them fail (DiskFull: the write stops
+    // half-way as on a full disk).
+    enum class SaveStep { None, Open, Write, DiskFull, Sync, Close, Rename };
+    static void FailSaveAt(SaveStep step);
+    std::string ToXml() const;
 
     std::string CompanyName() const;
     pugi::xml_node FindTxnNode(const TxnKindRow& row, std::string_view txn_id) const;

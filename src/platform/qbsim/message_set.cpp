@@ -1,24 +1,15 @@
 #include "platform/qbsim/message_set.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/qbsim/handlers.h"
 #include "platform/qbsim/projection.h"
+#include "platform/qbsim/request_validator.h"
 
 namespace qbsim {
 
 namespace {
-
-enum class OnError { Stop, Continue, Rollback };
-
-OnError ReadOnError(pugi::xml_node msgs) {
-    std::string_view value = msgs.attribute("onError").as_string("stopOnError");
-    if (value == "stopOnError") return OnError::Stop;
-    if (value == "continueOnError") return OnError::Continue;
-    if (value == "rollbackOnError") return OnError::Rollback;
-    throw RequestDocumentError("QBXMLMsgsRq has an unknown onError value \"" + std::string(value) +
-                               "\"");
-}
 
 std::string ResponseName(std::string_view request_name) {
     if (request_name.size() > 2 && request_name.substr(request_name.size() - 2) == "Rq") {
@@ -107,28 +98,38 @@ void WriteResponse(StringWriter& out, pugi::xml_node response, const Answer& ans
 
 }  // namespace
 
+// The highest qbXML version the host supports; a host that lists none takes every version the
+// package describes.
+static QbxmlVersion HighestVersion(const HostFacts& host) {
+    QbxmlVersion highest = 0;
+    for (const std::string& text : host.supported_versions) {
+        highest = std::max(highest, ParseQbxmlVersion(text).value_or(0));
+    }
+    return highest > 0 ? highest : kHighestKnownVersion;
+}
+
 std::string AnswerMessageSet(Company& company, SessionState& session,
                              const std::string& request_xml, const MessageSetHooks& hooks) {
     pugi::xml_document request_doc;
-    pugi::xml_parse_result parsed = request_doc.load_string(request_xml.c_str());
+    pugi::xml_parse_result parsed =
+        request_doc.load_buffer(request_xml.data(), request_xml.size(),
+                                pugi::parse_default | pugi::parse_pi, pugi::encoding_utf8);
     if (!parsed) {
-        throw RequestDocumentError(std::string("the request is not well-formed XML: ") +
-                                   parsed.description() + " at offset " +
-                                   std::to_string(parsed.offset));
+        throw RequestDocumentError(
+            std::string("QuickBooks found an error when parsing the provided XML text stream: ") +
+            parsed.description() + " at offset " + std::to_string(parsed.offset));
     }
-    pugi::xml_node msgs = request_doc.child("QBXML").child("QBXMLMsgsRq");
-    if (!msgs) throw RequestDocumentError("the request has no QBXML/QBXMLMsgsRq element");
-    OnError on_error = ReadOnError(msgs);
-
-    Company::Snapshot before;
-    if (on_error == OnError::Rollback) company.TakeSnapshot(before);
+    // Nothing is answered before the whole set has passed the package's check.
+    CheckedRequestSet checked = CheckRequestSet(request_doc, HighestVersion(company.Host()));
 
     // Each response is written out before the next request runs, while the records it names
     // are still as it saw them.
     StringWriter out;
     out.text = "<?xml version=\"1.0\"?>\n<QBXML>\n" + std::string(kIndent) + "<QBXMLMsgsRs>\n";
-    for (pugi::xml_node request : msgs.children()) {
+    std::size_t index = 0;
+    for (pugi::xml_node request : checked.messages.children()) {
         if (request.type() != pugi::node_element) continue;
+        const std::optional<Status>& refusal = checked.refusals[index++];
         std::string name = request.name();
         pugi::xml_document scratch;
         pugi::xml_node response = scratch.append_child(ResponseName(name).c_str());
@@ -144,6 +145,8 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
         auto handler = table.find(name);
         if (fault) {
             answer.status = *fault;
+        } else if (refusal) {
+            answer.status = *refusal;
         } else if (handler == table.end()) {
             answer.status = UnsupportedRequestStatus(name);
         } else {
@@ -154,11 +157,7 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
         if (hooks.after_request) {
             hooks.after_request({name, request_id, RawXml(request), answer.status});
         }
-
-        if (answer.status.IsError() && on_error != OnError::Continue) {
-            if (on_error == OnError::Rollback) company.Restore(before);
-            break;
-        }
+        if (answer.status.IsError() && !checked.continue_on_error) break;
     }
     out.text += std::string(kIndent) + "</QBXMLMsgsRs>\n</QBXML>\n";
     return std::move(out.text);

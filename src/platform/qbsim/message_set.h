@@ -1,6 +1,6 @@
 #pragma once
 // One qbXML request document answered against the company: the QBXMLMsgsRq attributes
-// (onError: stopOnError, continueOnError, rollbackOnError), each request dispatched through the
+// (onError: stopOnError or continueOnError), checked as a whole first, each request dispatched through the
 // handler table by its element name with its requestID echoed, and the response document built.
 // The session state here is what lives between documents of one session: the open iterators.
 #include <pugixml.hpp>
@@ -13,15 +13,14 @@
 #include <vector>
 
 #include "platform/qbsim/company.h"
+#include "platform/qbsim/request_validator.h"
 #include "platform/qbsim/status.h"
 #include "platform/qbsim/txn_kinds.h"
 
 namespace qbsim {
 
-// A request document that is not well-formed XML or not a qbXML request set.
-struct RequestDocumentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// The highest qbXML version the package describes.
+inline constexpr int kHighestKnownVersion = 1300;
 
 struct IteratorState {
     std::string request_name;
@@ -56,7 +55,8 @@ struct MessageSetHooks {
     std::function<void(const DisplayRequest&)> on_display;
 };
 
-// Answers a request document; RequestDocumentError when it cannot be read as one.
+// Answers a request document; RequestDocumentError, with nothing changed, when the package cannot
+// take it (see request_validator.h).
 std::string AnswerMessageSet(Company& company, SessionState& session,
                              const std::string& request_xml, const MessageSetHooks& hooks = {});
 

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
             std::cerr << "qbsim: " << e.what() << "\n";
             return kUsageOrInput;
         }
-        std::cout << response;
+        // Saved before the answer goes out: a failed save must not follow a "Status OK".
         if (save) company.Save();
+        std::cout << response;
         return 0;
     } catch (const qbsim::CompanyFileError& e) {
         std::cerr << "qbsim: " << e.what() << "\n";

@@ -134,18 +134,30 @@ std::string TodayText() {
 
 namespace {
 
-constexpr std::array<std::string_view, 56> kHeaderOrder{
-    "TxnID", "TimeCreated", "TimeModified", "EditSequence", "TxnNumber", "CustomerRef", "ClassRef",
-    "ARAccountRef", "TemplateRef", "TxnDate", "RefNumber", "BillAddress", "BillAddressBlock",
-    "ShipAddress", "ShipAddressBlock", "IsActive", "IsPending", "CheckNumber", "PaymentMethodRef",
-    "IsFinanceCharge", "PONumber", "TermsRef", "DueDate", "SalesRepRef", "FOB", "ShipDate",
-    "ShipMethodRef", "Subtotal", "ItemSalesTaxRef", "SalesTaxPercentage", "SalesTaxTotal",
-    "TotalAmount", "AppliedAmount", "BalanceRemaining", "CurrencyRef", "ExchangeRate", "Memo",
-    "IsPaid", "IsManuallyClosed", "IsFullyInvoiced", "CustomerMsgRef", "IsToBePrinted",
+// The header elements of the four kinds in the package's order; a kind has only some of them.
+constexpr std::array<std::string_view, 60> kHeaderOrder{
+    "TxnID", "TimeCreated", "TimeModified", "EditSequence", "TxnNumber", "CustomerRef",
+    "ClassRef", "ARAccountRef", "TemplateRef", "TxnDate", "RefNumber", "BillAddress",
+    "BillAddressBlock", "ShipAddress", "ShipAddressBlock", "IsActive", "IsPending", "CheckNumber",
+    "PaymentMethodRef", "IsFinanceCharge", "PONumber", "TermsRef", "DueDate", "SalesRepRef", "FOB",
+    "ShipDate", "ShipMethodRef", "Subtotal", "ItemSalesTaxRef", "SalesTaxPercentage",
+    "SalesTaxTotal", "TotalAmount", "AppliedAmount", "BalanceRemaining", "CurrencyRef",
+    "ExchangeRate", "BalanceRemainingInHomeCurrency", "TotalAmountInHomeCurrency",
+    "IsManuallyClosed", "IsFullyInvoiced", "Memo", "IsPaid", "CustomerMsgRef", "IsToBePrinted",
     "IsToBeEmailed", "IsTaxIncluded", "CustomerSalesTaxCodeRef", "DepositToAccountRef",
-    "SuggestedDiscountAmount", "SuggestedDiscountDate", "Other", "ExternalGUID", "LinkedTxn",
+    "CreditCardTxnInfo", "SuggestedDiscountAmount", "SuggestedDiscountDate", "Other",
+    "ExternalGUID", "LinkedTxn",
     // line elements of every kind sort here (see ReplaceChild), then the custom fields
     "InvoiceLineRet", "EstimateLineRet", "SalesOrderLineRet", "SalesReceiptLineRet", "DataExtRet"};
+
+// A sales receipt alone writes its FOB after the ship method.
+const std::array<std::string_view, 60> kReceiptHeaderOrder = [] {
+    std::array<std::string_view, 60> order = kHeaderOrder;
+    auto fob = std::find(order.begin(), order.end(), "FOB");
+    auto ship_method = std::find(order.begin(), order.end(), "ShipMethodRef");
+    std::rotate(fob, fob + 1, ship_method + 1);
+    return order;
+}();
 
 constexpr std::array<std::string_view, 20> kLineOrder{
     "TxnLineID", "ItemRef",          "Desc",
@@ -175,7 +187,8 @@ size_t Rank(std::span<const std::string_view> order, std::string_view name) {
 
 }  // namespace
 
-std::span<const std::string_view> HeaderOrder() {
+std::span<const std::string_view> HeaderOrder(std::string_view record) {
+    if (record == "SalesReceiptRet") return kReceiptHeaderOrder;
     return kHeaderOrder;
 }
 std::span<const std::string_view> LineOrder() {

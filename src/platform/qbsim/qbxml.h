@@ -42,7 +42,9 @@ std::string TodayText();
 
 // Element orders of the records, first to last. Children not named in an order go before the
 // line elements and custom fields.
-std::span<const std::string_view> HeaderOrder();
+// The header order of a record: `record` picks the kind's ("SalesReceiptRet"); list records and
+// the other kinds share one.
+std::span<const std::string_view> HeaderOrder(std::string_view record = {});
 std::span<const std::string_view> LineOrder();
 std::span<const std::string_view> GroupLineOrder();
 

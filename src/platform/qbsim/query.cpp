@@ -31,7 +31,7 @@ Answer ContinueIterator(const QuerySpec& spec, pugi::xml_node request, RequestCo
     std::string id = request.attribute("iteratorID").as_string();
     auto it = ctx.session.iterators.find(id);
     if (it == ctx.session.iterators.end() || it->second.request_name != ctx.request_name) {
-        Refuse(ObjectNotFoundStatus(id));
+        Refuse(InvalidIteratorStatus(id));
     }
     IteratorState& state = it->second;
     if (stop) {

@@ -125,9 +125,7 @@ std::string Simulator::ProcessRequest(const std::string& ticket, const std::stri
     try {
         return AnswerMessageSet(company_, session_, requestXml, hooks);
     } catch (const RequestDocumentError& e) {
-        Raise(errnum::XmlParseError,
-              std::string("QuickBooks found an error when parsing the provided XML text stream: ") +
-                  e.what());
+        Raise(e.unsupported_version ? errnum::UnsupportedVersion : errnum::XmlParseError, e.what());
     }
 }
 

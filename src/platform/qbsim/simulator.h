@@ -25,6 +25,7 @@ namespace errnum {
 inline constexpr int32_t XmlParseError = static_cast<int32_t>(0x80040400u);
 inline constexpr int32_t NoConnection = static_cast<int32_t>(0x80040401u);
 inline constexpr int32_t InvalidTicket = static_cast<int32_t>(0x80040409u);
+inline constexpr int32_t UnsupportedVersion = static_cast<int32_t>(0x80042500u);
 }  // namespace errnum
 
 enum class Repeat { Once, Always };

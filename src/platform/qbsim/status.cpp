@@ -30,6 +30,22 @@ Status UnsupportedRequestStatus(const std::string& request_name) {
                            " is not supported by this QuickBooks implementation.");
 }
 
+Status InvalidIdStatus(const std::string& value, const std::string& field) {
+    return Error(3000, "The given object ID " + Quoted(value) + " in the field " + Quoted(field) +
+                           " is invalid.");
+}
+
+Status InvalidBooleanStatus(const std::string& value, const std::string& field) {
+    return Error(3010, "There was an error when converting the boolean value " + Quoted(value) +
+                           " in the field " + Quoted(field) + ".");
+}
+
+Status StringTooLongStatus(const std::string& value, const std::string& field, int max_length) {
+    return Error(3070, "The string " + Quoted(value) + " in the field " + Quoted(field) +
+                           " is too long; it may hold " + std::to_string(max_length) +
+                           " characters.");
+}
+
 Status InvalidDateStatus(const std::string& value, const std::string& field) {
     return Error(3020, "There was an error when converting the date value " + Quoted(value) +
                            " in the field " + Quoted(field) + ".");
@@ -72,6 +88,10 @@ Status DataExtExistsStatus(const std::string& name) {
 
 Status StaleEditSequenceStatus(const std::string& edit_sequence) {
     return Error(3200, "The provided edit sequence " + Quoted(edit_sequence) + " is out-of-date.");
+}
+
+Status InvalidIteratorStatus(const std::string& iterator_id) {
+    return Error(3391, "The iteratorID " + Quoted(iterator_id) + " is not valid.");
 }
 
 Status InternalErrorStatus(const std::string& what) {

@@ -28,6 +28,11 @@ Status NoMatchStatus();
 Status NotAllFoundStatus(const std::string& missing);
 // 1030: a request element the package does not know.
 Status UnsupportedRequestStatus(const std::string& request_name);
+// 3000 / 3010 / 3070: an id or GUID that is none, a Boolean that is none, a text above the
+// field's maximum length.
+Status InvalidIdStatus(const std::string& value, const std::string& field);
+Status InvalidBooleanStatus(const std::string& value, const std::string& field);
+Status StringTooLongStatus(const std::string& value, const std::string& field, int max_length);
 // 3020 / 3040 / 3210: a value that is not a date, not a number, or not one of the allowed values.
 Status InvalidDateStatus(const std::string& value, const std::string& field);
 Status InvalidAmountStatus(const std::string& value, const std::string& field);
@@ -45,6 +50,8 @@ Status MissingElementStatus(const std::string& element);
 Status DataExtExistsStatus(const std::string& name);
 // 3200: the EditSequence of a modify request is not the record's current one.
 Status StaleEditSequenceStatus(const std::string& edit_sequence);
+// 3391: a Continue or Stop of an iterator the session does not have (any more).
+Status InvalidIteratorStatus(const std::string& iterator_id);
 // 1000: anything the simulator did not foresee; never a crash.
 Status InternalErrorStatus(const std::string& what);
 

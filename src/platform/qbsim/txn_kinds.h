@@ -12,7 +12,7 @@ enum class TxnKind { Invoice, Estimate, SalesOrder, SalesReceipt };
 
 struct TxnKindRow {
     TxnKind kind;
-    std::string_view base;  // "Invoice": also the TxnDataExtType / TxnDisplayModTxnType value
+    std::string_view base;  // "Invoice": also the TxnDataExtType / TxnDisplayModType value
     std::string_view account_ref;  // the account an AccountFilter looks at; empty when none
 
     std::string Name(std::string_view suffix) const {

@@ -121,7 +121,10 @@ void ApplyField(pugi::xml_node target, pugi::xml_node field,
                 const std::string& where) {
     std::string name = field.name();
     if (name == "PriceLevelRef" || name == "OverrideItemAccountRef") return;  // not kept on lines
-    if (!field.first_child()) {
+    // An empty element, or a reference naming nothing, clears the field.
+    bool names_nothing = RefResolver::Checks(name) && ChildText(field, "ListID").empty() &&
+                         ChildText(field, "FullName").empty();
+    if (!field.first_child() || names_nothing) {
         target.remove_child(name.c_str());
         return;
     }
@@ -246,8 +249,27 @@ private:
                 ApplyField(line, field, LineOrder(), refs_, where_);
             }
         }
+        if (fresh) TakeItemDefaults(line, request_line);
         bool priced = request_line.child("Quantity") || request_line.child("Rate");
         if (!request_line.child("Amount") && (fresh || priced)) ComputeAmount(line);
+    }
+
+    // A new line whose request leaves out the description, the rate or the tax code takes the
+    // item's own, as the package fills them in; an element given empty keeps the field empty.
+    void TakeItemDefaults(pugi::xml_node line, pugi::xml_node request_line) {
+        pugi::xml_node item = request_line.child("ItemRef") ? refs_.Find(request_line.child("ItemRef"))
+                                                           : pugi::xml_node();
+        if (!item) return;
+        if (!request_line.child("Desc")) SetDefault(line, "Desc", ItemDescription(item), LineOrder());
+        if (!request_line.child("Rate") && !request_line.child("RatePercent") &&
+            !request_line.child("PriceLevelRef")) {
+            SetDefault(line, "Rate", ItemPrice(item), LineOrder());
+        }
+        pugi::xml_node tax = item.child("SalesTaxCodeRef");
+        if (!request_line.child("SalesTaxCodeRef") && tax) {
+            pugi::xml_node out = ReplaceChild(line, "SalesTaxCodeRef", LineOrder());
+            for (pugi::xml_node part : tax.children()) out.append_copy(part);
+        }
     }
 
     void WriteGroup(LineTarget& target, pugi::xml_node request_group) {
@@ -325,6 +347,48 @@ private:
     std::string where_;
 };
 
+// Whether the line's sales tax code is a taxable one of the company.
+bool Taxable(const Company& company, pugi::xml_node line) {
+    std::string code = RefFullName(line, "SalesTaxCodeRef");
+    if (code.empty()) return false;
+    for (pugi::xml_node entry : company.Root().children("SalesTaxCodeRet")) {
+        if (EqualsNoCase(FullNameOf(entry), code)) return ChildText(entry, "IsTaxable") == "true";
+    }
+    return false;
+}
+
+// The header totals after the lines changed, as the package keeps them: the subtotal of the
+// lines, the tax on the taxable ones at the record's percentage, and the total (an invoice's
+// balance, less what was applied to it).
+void RecomputeTotals(const Company& company, const TxnKindRow& row, pugi::xml_node txn) {
+    const std::string line_ret = row.LineRet(), group_ret = row.LineGroupRet();
+    double subtotal = 0, taxable = 0;
+    auto add_line = [&](pugi::xml_node line) {
+        double amount = ParseNumber(ChildText(line, "Amount")).value_or(0);
+        subtotal += amount;
+        if (Taxable(company, line)) taxable += amount;
+    };
+    for (pugi::xml_node child : txn.children()) {
+        if (line_ret == child.name()) add_line(child);
+        if (group_ret == child.name()) {
+            for (pugi::xml_node member : child.children(line_ret.c_str())) add_line(member);
+        }
+    }
+    std::span<const std::string_view> order = HeaderOrder(row.Ret());
+    SetChildText(txn, "Subtotal", FormatAmount(subtotal), order);
+    double tax = ParseNumber(ChildText(txn, "SalesTaxTotal")).value_or(0);
+    if (std::optional<double> percent = ParseNumber(ChildText(txn, "SalesTaxPercentage"))) {
+        tax = taxable * *percent / 100.0;
+        SetChildText(txn, "SalesTaxTotal", FormatAmount(tax), order);
+    }
+    if (row.kind == TxnKind::Invoice) {
+        double applied = ParseNumber(ChildText(txn, "AppliedAmount")).value_or(0);
+        SetChildText(txn, "BalanceRemaining", FormatAmount(subtotal + tax + applied), order);
+    } else {
+        SetChildText(txn, "TotalAmount", FormatAmount(subtotal + tax), order);
+    }
+}
+
 // The record being built beside the one it replaces (or as a new one): it joins the company
 // only by Commit(); a refusal on the way leaves the company as it was.
 class NewRecord {
@@ -391,9 +455,10 @@ Answer AnswerMod(const TxnKindRow& row, pugi::xml_node request, RequestContext& 
         if (writer.IsLineRequest(name)) {
             writer.Write(lines, field);
         } else if (name != "TxnID" && name != "EditSequence") {
-            ApplyField(txn, field, HeaderOrder(), refs, std::string(row.base));
+            ApplyField(txn, field, HeaderOrder(row.Ret()), refs, std::string(row.base));
         }
     }
+    if (replaces_lines) RecomputeTotals(ctx.company, row, txn);
     Touch(ctx.company, txn);
     fresh.Commit();
     ctx.company.Root().remove_child(old);
@@ -435,18 +500,19 @@ Answer AnswerAdd(const TxnKindRow& row, pugi::xml_node request, RequestContext& 
         if (writer.IsLineRequest(field.name())) {
             writer.Write(lines, field);
         } else {
-            ApplyField(txn, field, HeaderOrder(), refs, std::string(row.base));
+            ApplyField(txn, field, HeaderOrder(row.Ret()), refs, std::string(row.base));
         }
     }
+    RecomputeTotals(ctx.company, row, txn);
     Touch(ctx.company, txn);
     fresh.Commit();
     return RecordAnswer(request, txn, row);
 }
 
 Answer AnswerDisplay(pugi::xml_node request, pugi::xml_node, RequestContext& ctx) {
-    std::string type = ChildText(request, "TxnDisplayModTxnType");
+    std::string type = ChildText(request, "TxnDisplayModType");
     const TxnKindRow* row = RowByBase(type);
-    if (!row) Refuse(InvalidValueStatus(type, "TxnDisplayModTxnType"));
+    if (!row) Refuse(InvalidValueStatus(type, "TxnDisplayModType"));
     std::string txn_id = ChildText(request, "TxnID");
     if (!ctx.company.FindTxnNode(*row, txn_id)) Refuse(ObjectNotFoundStatus(txn_id));
     if (ctx.hooks.on_display) ctx.hooks.on_display({row->kind, txn_id});

@@ -178,6 +178,7 @@ struct Schema {
     std::unordered_map<std::string_view, Definition*> definitionsByName;
     std::unordered_map<std::string_view, const Enumeration*> enumerationsByName;
     std::unordered_map<std::string_view, const Member*> requests;
+    std::vector<const Member*> requestList;  // in table order
     std::unordered_map<std::string_view, const ResponseKind*> responses;
     std::vector<const ResponseKind*> responseList;
     std::map<int, Definition*> listRefs;  // ListRef variants by the length of their FullName
@@ -272,6 +273,11 @@ Member Schema::ReadMember(const std::vector<std::string_view>& tokens) {
         m.name.remove_prefix(1);
     }
     m.element = m.name;
+    // "Member=Element": an object-model member whose qbXML element has another name.
+    if (const std::size_t equals = m.name.find('='); equals != std::string_view::npos) {
+        m.element = m.name.substr(equals + 1);
+        m.name = m.name.substr(0, equals);
+    }
     if (tokens.size() == 3) {
         m.since = ParseVersion(tokens[2]);
         if (m.since < 0) TableError("bad version " + std::string(tokens[2]));
@@ -437,6 +443,7 @@ Schema::Schema() : text(ExpandKinds(kSchemaTable)) {
         root.since = p.def->since;
         root.def = p.def;
         requests.emplace(root.name, &root);
+        requestList.push_back(&root);
     }
     for (PendingResponse& p : pendingResponses) {
         // A response element reads like an aggregate with at most one member: its record or
@@ -505,6 +512,10 @@ const Member* FindRequest(std::string_view name) {
     const auto& requests = TheSchema().requests;
     auto found = requests.find(name);
     return found == requests.end() ? nullptr : found->second;
+}
+
+const std::vector<const Member*>& Requests() {
+    return TheSchema().requestList;
 }
 
 const ResponseKind* FindResponse(std::string_view name) {

@@ -126,6 +126,8 @@ struct ResponseKind {
 
 // The request element's root member ("InvoiceModRq"), or null for a name the schema lacks.
 const Member* FindRequest(std::string_view name);
+// Every request the schema holds, by element name in table order.
+const std::vector<const Member*>& Requests();
 // The response kind of an element such as "InvoiceQueryRs", or null.
 const ResponseKind* FindResponse(std::string_view name);
 // Every response kind, for tests that walk them all.

@@ -12,7 +12,8 @@
 //   response Name type [[*]Detail [objecttype]]   a response kind, its type number and its
 //                             record (or, with *, its record list)
 //   member lines (indented):  name type [since] [kinds]
-//     name   "@name" is an attribute; a list's name is its item element followed by "List"
+//     name   "@name" is an attribute; a list's name is its item element followed by "List";
+//            "name=Element" writes the member as an element of another name
 //     type   str str:N id guid bool int amount price quantity percent date datetime enum:E
 //            ref ref:N (a list reference whose FullName holds N characters) or a definition;
 //            a leading * makes a list
@@ -32,8 +33,9 @@ enum MatchCriterion       StartsWith Contains EndsWith
 enum PaidStatus           All PaidOnly NotPaidOnly
 enum DateMacro            All Today ThisWeek ThisWeekToDate ThisMonth ThisMonthToDate ThisCalendarQuarter ThisCalendarQuarterToDate ThisFiscalQuarter ThisFiscalQuarterToDate ThisCalendarYear ThisCalendarYearToDate ThisFiscalYear ThisFiscalYearToDate Yesterday LastWeek LastWeekToDate LastMonth LastMonthToDate LastCalendarQuarter LastCalendarQuarterToDate LastFiscalQuarter LastFiscalQuarterToDate LastCalendarYear LastCalendarYearToDate LastFiscalYear LastFiscalYearToDate NextWeek NextFourWeeks NextMonth NextCalendarQuarter NextCalendarYear NextFiscalQuarter NextFiscalYear
 enum TxnDataExtType       ARRefundCreditCard Bill BillPaymentCheck BillPaymentCreditCard BuildAssembly Charge Check CreditCardCharge CreditCardCredit CreditMemo Deposit Estimate InventoryAdjustment Invoice ItemReceipt JournalEntry PurchaseOrder ReceivePayment SalesOrder SalesReceipt SalesTaxPaymentCheck VendorCredit
-enum TxnDisplayModTxnType ARRefundCreditCard Bill BillPaymentCheck BillPaymentCreditCard Charge Check CreditCardCharge CreditCardCredit CreditMemo Deposit Estimate InventoryAdjustment Invoice ItemReceipt JournalEntry PurchaseOrder ReceivePayment SalesOrder SalesReceipt SalesTaxPaymentCheck VendorCredit
-enum ListDataExtType      Account Customer Employee OtherName Vendor
+enum TxnDisplayModTxnType Bill BillPaymentCheck BillPaymentCreditCard BuildAssembly Charge Check CreditCardCharge CreditCardCredit CreditMemo Deposit Estimate InventoryAdjustment Invoice ItemReceipt JournalEntry PurchaseOrder ReceivePayment SalesOrder SalesReceipt SalesTaxPaymentCheck VendorCredit
+enum ListDataExtType      Account Customer Employee Item OtherName Vendor
+enum AssignToObject       Account ARRefundCreditCard Bill BillPaymentCheck BillPaymentCreditCard BuildAssembly Charge Check Company CreditCardCharge CreditCardCredit CreditMemo Customer Deposit Employee Estimate InventoryAdjustment Invoice Item ItemReceipt JournalEntry OtherName PurchaseOrder ReceivePayment SalesOrder SalesReceipt SalesTaxPaymentCheck Vendor VendorCredit
 enum OtherDataExtType     Company
 enum DataExtType          AMTTYPE DATETIMETYPE INTTYPE PERCENTTYPE PRICETYPE QUANTYPE STR1024TYPE STR255TYPE
 enum PaySalesTax          Monthly Quarterly Annually
@@ -173,7 +175,7 @@ request PreferencesQueryRq 1.1
 
 choice ORDataExtDefQuery
   OwnerIDList             *guid
-  AssignToObjectList      *str       4.0
+  AssignToObjectList      *enum:AssignToObject 4.0
 
 request DataExtDefQueryRq 2.0
   ORDataExtDefQuery       ORDataExtDefQuery
@@ -521,7 +523,7 @@ agg {K}LineRet
 
 agg {K}LineGroupRet
   TxnLineID               id
-  ItemGroupRef            ref:159
+  ItemGroupRef            ref:31
   Desc                    str:4095
   Quantity                quantity
   UnitOfMeasure           str:31
@@ -551,9 +553,10 @@ group {K}Header
   TermsRef                ref:31                     [Invoice Estimate SalesOrder]
   DueDate                 date
   SalesRepRef             ref:5
-  FOB                     str:13
+  FOB                     str:13                     [Invoice Estimate SalesOrder]
   ShipDate                date                       [Invoice SalesOrder SalesReceipt]
   ShipMethodRef           ref:15                     [Invoice SalesOrder SalesReceipt]
+  FOB                     str:13                     [SalesReceipt]
   ItemSalesTaxRef         ref:31
   IsManuallyClosed        bool                       [SalesOrder]
   Memo                    str:4095
@@ -587,11 +590,12 @@ agg {K}LineMod
   Quantity                quantity
   UnitOfMeasure           str:31     7.0
   OverrideUOMSetRef       ref:31     7.0
-  ORRatePriceLevel        ORRatePriceLevel
+  ORRatePriceLevel        {ORRatePriceLevel|ORRate|ORRatePriceLevel|ORRatePriceLevel}
   ClassRef                ref:159
   Amount                  amount
   ServiceDate             date                       [Invoice SalesReceipt]
   SalesTaxCodeRef         ref:3
+  PriceLevelRef           ref:31     4.0             [Estimate]
   IsManuallyClosed        bool                       [SalesOrder]
   OverrideItemAccountRef  ref:159                    [Invoice SalesReceipt]
   Other1                  str:29     6.0
@@ -599,7 +603,7 @@ agg {K}LineMod
 
 agg {K}LineGroupMod
   TxnLineID               id
-  ItemGroupRef            ref:159
+  ItemGroupRef            ref:31
   Quantity                quantity
   UnitOfMeasure           str:31     7.0
   OverrideUOMSetRef       ref:31     7.0
@@ -635,7 +639,7 @@ agg InvoiceLineAdd
   DataExtList             *DataExt   5.0
 
 agg InvoiceLineGroupAdd
-  ItemGroupRef            ref:159
+  ItemGroupRef            ref:31
   Quantity                quantity
   UnitOfMeasure           str:31     7.0
   DataExtList             *DataExt   5.0
@@ -674,12 +678,12 @@ request InvoiceAddRq 1.0 InvoiceAdd
 # ---- display and custom fields ------------------------------------------------------------------
 
 request TxnDisplayModRq 3.0
-  TxnDisplayModTxnType    enum:TxnDisplayModTxnType
+  TxnDisplayModTxnType=TxnDisplayModType enum:TxnDisplayModTxnType
   TxnID                   id
 
 group ListDataExt
   ListDataExtType         enum:ListDataExtType
-  ListObjRef              ref
+  ListObjRef              ref:159
 
 group TxnDataExt
   TxnDataExtType          enum:TxnDataExtType

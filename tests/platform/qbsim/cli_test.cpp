@@ -109,7 +109,7 @@ TEST_F(QbsimTool, AnswersHandWrittenRequestsOfEveryKind) {
         mod("Invoice", invoice, "15") + mod("Estimate", estimate, "16") +
         mod("SalesOrder", order, "17") + mod("SalesReceipt", receipt, "18") +
         "    <TxnDisplayModRq "
-        "requestID=\"19\"><TxnDisplayModTxnType>Invoice</TxnDisplayModTxnType><TxnID>" +
+        "requestID=\"19\"><TxnDisplayModType>Invoice</TxnDisplayModType><TxnID>" +
         invoice.txn_id + "</TxnID></TxnDisplayModRq>\n" + data_ext("Add", "20", "D-4") +
         data_ext("Mod", "21", "D-5") + data_ext("Del", "22", "") + "  </QBXMLMsgsRq>\n</QBXML>\n";
 
@@ -182,14 +182,6 @@ TEST_F(QbsimTool, ModifyWithANewAKeptAndALeftOutLineIsSaved) {
     EXPECT_NE(after.edit_sequence, before.edit_sequence);
 }
 
-TEST_F(QbsimTool, UnknownRequestGetsAnErrorStatus) {
-    ToolRun run = Qbsim(Company(), RequestDoc("<InventoryTeleportRq requestID=\"q\"/>"));
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    Parse(run.out, answer);
-    EXPECT_STREQ(answer.Rs().name(), "InventoryTeleportRs");
-    EXPECT_STREQ(answer.Rs().attribute("statusSeverity").value(), "Error");
-}
-
 struct ExitCase {
     const char* what;
     std::string args;  // "{company}" stands for --company with the copy
@@ -216,8 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, QbsimExit,
     ::testing::Values(
         ExitCase{"malformed XML", "{company} --save",
-                 "<QBXML><QBXMLMsgsRq onError=\"stopOnError\"><HostQueryRq>", 2, "not well-formed"},
-        ExitCase{"no request set", "{company}", "<QBXML><Nothing/></QBXML>", 2, "QBXMLMsgsRq"},
+                 "<QBXML><QBXMLMsgsRq onError=\"stopOnError\"><HostQueryRq>", 2, "error when parsing"},
+        ExitCase{"no request set", "{company}", "<?qbxml version=\"7.0\"?><QBXML><Nothing/></QBXML>",
+                 2, "Nothing is not expected"},
+        ExitCase{"unknown request", "{company} --save", RequestDoc("<InventoryTeleportRq/>"), 2,
+                 "InventoryTeleportRq is not expected"},
         ExitCase{"no arguments", "", "", 2, "usage: qbsim --company FILE"},
         ExitCase{"unknown argument", "{company} --fast", "", 2, "usage"},
         ExitCase{"company without file", "--company", "", 2, "usage"},

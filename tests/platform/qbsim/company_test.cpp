@@ -134,6 +134,50 @@ TEST_F(CompanyFile, SaveWritesOnlyAChangedCompany) {
     EXPECT_THROW(nowhere.Save(), qbsim::CompanyFileError);
 }
 
+class FailedSave : public CompanyFile, public ::testing::WithParamInterface<Company::SaveStep> {
+protected:
+    ~FailedSave() override { Company::FailSaveAt(Company::SaveStep::None); }
+};
+
+TEST_P(FailedSave, LeavesTheOldFileByteForByteAndIsReported) {
+    Company company = SmallCompany(path);
+    company.MarkChanged();
+    ASSERT_TRUE(company.Save());
+    const std::string before = testsupport::ReadFile(path);
+    company.Root().child("CompanyRet").child("CompanyName").text().set("Renamed");
+    company.MarkChanged();
+
+    Company::FailSaveAt(GetParam());
+    EXPECT_THROW(company.Save(), qbsim::CompanyFileError);
+    EXPECT_EQ(testsupport::ReadFile(path), before);
+    EXPECT_TRUE(company.Changed());  // still to be saved
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // nothing half-written left beside it
+
+    Company::FailSaveAt(Company::SaveStep::None);
+    EXPECT_TRUE(company.Save());  // the next save goes through
+    EXPECT_EQ(Company::Load(path).CompanyName(), "Renamed");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, FailedSave,
+                         ::testing::Values(Company::SaveStep::Open, Company::SaveStep::Write,
+                                           Company::SaveStep::DiskFull, Company::SaveStep::Sync,
+                                           Company::SaveStep::Close, Company::SaveStep::Rename));
+
+TEST_F(CompanyFile, TextXmlCannotCarryIsNeverSaved) {
+    Company company = SmallCompany(path);
+    company.MarkChanged();
+    ASSERT_TRUE(company.Save());
+    const std::string before = testsupport::ReadFile(path);
+    for (const char* bad : {"a\x01b", "a\xC3(b", "\xEF\xBF\xBF"}) {
+        company.Root().child("CompanyRet").child("CompanyName").text().set(bad);
+        company.MarkChanged();
+        EXPECT_THROW(company.Save(), qbsim::CompanyFileError) << bad;
+        EXPECT_EQ(testsupport::ReadFile(path), before);
+    }
+}
+
 TEST_F(CompanyFile, IdsStayUniqueAcrossSaves) {
     Company company = SmallCompany(path);
     std::string first = company.NewId();

@@ -32,7 +32,7 @@ TEST_F(PackageTest, ADisplayRequestOpensTheTransactionsForm) {
     simulator.OpenConnection("", "test");
     const std::string ticket = simulator.BeginSession("", 2);
     simulator.ProcessRequest(ticket, qbsim_test::RequestDoc(
-        "<TxnDisplayModRq><TxnDisplayModTxnType>SalesOrder</TxnDisplayModTxnType><TxnID>" +
+        "<TxnDisplayModRq><TxnDisplayModType>SalesOrder</TxnDisplayModType><TxnID>" +
         order.txn_id + "</TxnID></TxnDisplayModRq>"));
     const desktop::Hwnd form = package.Windows().ActiveForm();
     ASSERT_NE(form, 0);

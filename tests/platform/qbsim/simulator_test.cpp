@@ -118,7 +118,7 @@ TEST_F(SimulatorTest, IteratorsEndWithTheirSession) {
     sim.EndSession(ticket);
     ticket = sim.BeginSession("", 2);
     Send(ticket, "<CustomerQueryRq iterator=\"Continue\" iteratorID=\"" + id + "\"/>");
-    EXPECT_EQ(answer.Rs().attribute("statusCode").as_int(), 3120);
+    EXPECT_EQ(answer.Rs().attribute("statusCode").as_int(), 3391);
 }
 
 TEST_F(SimulatorTest, StatusFaultFiresOnceOrAlways) {
@@ -146,16 +146,16 @@ TEST_F(SimulatorTest, ErrorFaultRaisesFromTheCallOrTheRequest) {
     EXPECT_EQ(NumberOf([&] { sim.BeginSession("", 2); }), platform::errnum::SdkCouldNotStart);
     std::string ticket = sim.BeginSession("", 2);  // once: gone now
 
-    sim.FailWithError("InvoiceModRq", platform::errnum::SdkUnsupportedByVersion,
+    sim.FailWithError("InvoiceQueryRq", platform::errnum::SdkUnsupportedByVersion,
                       "member not supported", Repeat::Always);
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string description;
-        EXPECT_EQ(NumberOf([&] { Send(ticket, "<HostQueryRq/><InvoiceModRq/>"); }, &description),
+        EXPECT_EQ(NumberOf([&] { Send(ticket, "<HostQueryRq/><InvoiceQueryRq/>"); }, &description),
                   platform::errnum::SdkUnsupportedByVersion);
         EXPECT_EQ(description, "member not supported");
     }
     EXPECT_EQ(sim.CountOf("HostQueryRq"), 2);  // requests before the failing one were answered
-    EXPECT_EQ(sim.CountOf("InvoiceModRq"), 0);
+    EXPECT_EQ(sim.CountOf("InvoiceQueryRq"), 0);
 }
 
 TEST_F(SimulatorTest, LogsEveryAnsweredRequest) {
@@ -181,12 +181,12 @@ TEST_F(SimulatorTest, DisplayRequestsAreRecordedAndHandedOn) {
     std::string ticket = Open();
     std::string requests;
     for (const qbsim::TxnKindRow& row : qbsim::TxnKinds()) {
-        requests += "<TxnDisplayModRq><TxnDisplayModTxnType>" + std::string(row.base) +
-                    "</TxnDisplayModTxnType><TxnID>" + std::string(row.base) +
+        requests += "<TxnDisplayModRq><TxnDisplayModType>" + std::string(row.base) +
+                    "</TxnDisplayModType><TxnID>" + std::string(row.base) +
                     "-T2</TxnID></TxnDisplayModRq>";
     }
     Send(ticket, requests +
-                     "<TxnDisplayModRq><TxnDisplayModTxnType>Invoice</TxnDisplayModTxnType>"
+                     "<TxnDisplayModRq><TxnDisplayModType>Invoice</TxnDisplayModType>"
                      "<TxnID>Invoice-T9</TxnID></TxnDisplayModRq>");
     std::vector<qbsim::DisplayRequest> expected{{qbsim::TxnKind::Invoice, "Invoice-T2"},
                                                 {qbsim::TxnKind::Estimate, "Estimate-T2"},
@@ -199,7 +199,7 @@ TEST_F(SimulatorTest, DisplayRequestsAreRecordedAndHandedOn) {
 }
 
 TEST_F(SimulatorTest, HostFactsAreSettableWithoutChangingTheCompany) {
-    sim.SetSupportedVersions({"1.0", "2.0"});
+    sim.SetSupportedVersions({"1.0", "2.0", "7.0"});
     sim.SetProductName("QuickBooks Pro 2002");
     std::string ticket = Open();
     Send(ticket, "<HostQueryRq/>");
@@ -225,15 +225,14 @@ TEST_F(SimulatorTest, DocumentsThatAreNoRequestSetsRaiseTheParseError) {
     }
 }
 
-TEST_F(SimulatorTest, UnknownRequestIsAnsweredWithAnErrorStatus) {
+TEST_F(SimulatorTest, UnknownRequestRefusesTheWholeSet) {
     std::string ticket = Open();
-    Parse(sim.ProcessRequest(ticket, RequestDoc("<FrobnicateRq requestID=\"x\"/><HostQueryRq/>",
-                                                "continueOnError")),
-          answer);
-    EXPECT_STREQ(answer.Rs(0).name(), "FrobnicateRs");
-    EXPECT_STREQ(answer.Rs(0).attribute("requestID").value(), "x");
-    EXPECT_EQ(answer.Rs(0).attribute("statusCode").as_int(), 1030);
-    EXPECT_EQ(answer.Rs(1).attribute("statusCode").as_int(), 0);
+    EXPECT_EQ(NumberOf([&] {
+                  sim.ProcessRequest(ticket, RequestDoc("<HostQueryRq/><FrobnicateRq requestID=\"x\"/>",
+                                                        "continueOnError"));
+              }),
+              qbsim::errnum::XmlParseError);
+    EXPECT_EQ(sim.CountOf("HostQueryRq"), 0);  // nothing of a set it cannot parse is answered
 }
 
 }  // namespace

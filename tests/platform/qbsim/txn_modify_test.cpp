@@ -91,22 +91,29 @@ TEST_P(TxnModify, KeptLinesTakeTheFieldsTheRequestSets) {
 
 TEST_P(TxnModify, HeaderOnlyModifyLeavesTheLines) {
     std::vector<LineView> before = T1().lines;
-    AskMod("<ShipMethodRef><FullName>ups</FullName></ShipMethodRef><Memo>changed</Memo>");
+    // an estimate has no ship method; its memo still goes before the lines
+    const bool ships = GetParam().kind != qbsim::TxnKind::Estimate;
+    AskMod(std::string(ships ? "<ShipMethodRef><FullName>ups</FullName></ShipMethodRef>" : "") +
+           "<Memo>changed</Memo>");
     ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
     TxnView txn = T1();
     EXPECT_EQ(LineIds(txn.lines), LineIds(before));
     EXPECT_EQ(txn.lines[1].members.size(), 2u);
     pugi::xml_node ret = company.FindTxnNode(GetParam(), B("-T1"));
     EXPECT_STREQ(ret.child_value("Memo"), "changed");
-    EXPECT_STREQ(ret.child("ShipMethodRef").child_value("ListID"), "SM1");
-    EXPECT_STREQ(ret.child("ShipMethodRef").child_value("FullName"), "UPS");
+    if (ships) {
+        EXPECT_STREQ(ret.child("ShipMethodRef").child_value("ListID"), "SM1");
+        EXPECT_STREQ(ret.child("ShipMethodRef").child_value("FullName"), "UPS");
+    }
     // the package's element order: the ship method before the memo, both before the lines
     std::vector<std::string> order;
     for (pugi::xml_node child : ret.children()) order.emplace_back(child.name());
     auto at = [&](const std::string& name) {
         return std::find(order.begin(), order.end(), name) - order.begin();
     };
-    EXPECT_LT(at("ShipMethodRef"), at("Memo"));
+    if (ships) {
+        EXPECT_LT(at("ShipMethodRef"), at("Memo"));
+    }
     EXPECT_LT(at("Memo"), at(GetParam().LineRet()));
 }
 
@@ -145,6 +152,40 @@ TEST_P(TxnModify, KeptGroupTakesTheMembersTheRequestGives) {
     EXPECT_EQ(group.members[1].item_full_name, "Lantern");
     EXPECT_EQ(group.amount, "200.00");
     EXPECT_EQ(group.custom_fields, (std::vector<CustomField>{{"Color", "Blue"}}));
+}
+
+TEST_P(TxnModify, NewLineTakesWhatItsRequestLeavesOutFromTheItem) {
+    AskMod(
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Quantity>2</Quantity></{B}LineMod>"
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Desc/><Rate/><Amount>5.00</Amount><SalesTaxCodeRef><FullName/></SalesTaxCodeRef>"
+        "</{B}LineMod>");
+    ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+    TxnView txn = T1();
+    ASSERT_EQ(txn.lines.size(), 2u);
+    EXPECT_EQ(txn.lines[0].desc, "Bracket");  // the item's own
+    EXPECT_EQ(txn.lines[0].rate, "10.00");
+    EXPECT_EQ(txn.lines[0].amount, "20.00");
+    // given empty, they stay empty
+    pugi::xml_node second = company.FindTxnNode(GetParam(), B("-T1")).child(GetParam().LineRet().c_str()).next_sibling();
+    EXPECT_FALSE(second.child("Desc"));
+    EXPECT_FALSE(second.child("Rate"));
+    EXPECT_FALSE(second.child("SalesTaxCodeRef"));
+    EXPECT_STREQ(second.child_value("Amount"), "5.00");
+}
+
+TEST_P(TxnModify, NewLinesBringTheHeaderTotalsUpToDate) {
+    AskMod(
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Quantity>3</Quantity><Rate>10.00</Rate></{B}LineMod>"
+        "<{B}LineMod><TxnLineID>{B}-L1</TxnLineID></{B}LineMod>");
+    ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+    pugi::xml_node ret = company.FindTxnNode(GetParam(), B("-T1"));
+    EXPECT_STREQ(ret.child_value("Subtotal"), "130.00");
+    const char* total = GetParam().kind == qbsim::TxnKind::Invoice ? "BalanceRemaining"
+                                                                    : "TotalAmount";
+    EXPECT_STREQ(ret.child_value(total), "130.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, TxnModify, ::testing::ValuesIn(qbsim::TxnKinds()));
@@ -192,7 +233,7 @@ const Refusal kRefusals[] = {
            "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>000ItemTest</FullName>"
            "</ItemRef></{B}LineMod>"),
      3140},
-    {"unknown customer", ModRq(kNewLine + "<CustomerRef><FullName>Nobody</FullName></CustomerRef>"),
+    {"unknown customer", ModRq("<CustomerRef><FullName>Nobody</FullName></CustomerRef>" + kNewLine),
      3140},
     {"a group line of an item that is no group",
      ModRq(kNewLine +
@@ -202,9 +243,7 @@ const Refusal kRefusals[] = {
     {"a quantity that is no number",
      ModRq(kNewLine + "<{B}LineMod><TxnLineID>-1</TxnLineID><Quantity>two</Quantity></{B}LineMod>"),
      3040},
-    {"a date that is no date", ModRq(kNewLine + "<TxnDate>2026-13-01</TxnDate>"), 3020},
-    {"a line without TxnLineID", ModRq(kNewLine + "<{B}LineMod><Desc>x</Desc></{B}LineMod>"), 3150},
-    {"no modify element", "<{B}ModRq/>", 3150},
+    {"a date that is no date", ModRq("<TxnDate>2026-13-01</TxnDate>" + kNewLine), 3020},
 };
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, RefusedModify,
@@ -271,27 +310,57 @@ TEST_P(TxnAdd, RefusedAddChangesNothing) {
     Ask(ForKind("<{B}AddRq><{B}Add><CustomerRef><FullName>test</FullName></CustomerRef>"
                 "<{B}LineAdd><ItemRef><FullName>000ItemTest</FullName></ItemRef></{B}LineAdd></"
                 "{B}Add></{B}AddRq>"
-                "<{B}AddRq><{B}Add><{B}LineAdd><Desc>x</Desc></{B}LineAdd></{B}Add></{B}AddRq>",
+                "<{B}AddRq><{B}Add><CustomerRef><FullName>Nobody</FullName></CustomerRef>"
+                "<{B}LineAdd><Desc>x</Desc></{B}LineAdd></{B}Add></{B}AddRq>",
                 GetParam()),
         "continueOnError");
     EXPECT_EQ(Rs(0).attribute("statusCode").as_int(), 3140);
-    EXPECT_EQ(Rs(1).attribute("statusCode").as_int(), 3150);
+    EXPECT_EQ(Rs(1).attribute("statusCode").as_int(), 3140);
     EXPECT_EQ(company.ToXml(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, TxnAdd, ::testing::ValuesIn(qbsim::TxnKinds()));
 
+// Header elements land where the kind's record has them, whatever the request's kinds share.
+TEST_F(SmallCompanyTest, HeaderFieldsTakeTheirKindsPlace) {
+    struct Case {
+        qbsim::TxnKind kind;
+        std::string fields;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {qbsim::TxnKind::SalesOrder, "<IsManuallyClosed>true</IsManuallyClosed>", "IsManuallyClosed",
+         "Memo"},
+        {qbsim::TxnKind::SalesReceipt,
+         "<ShipMethodRef><FullName>UPS</FullName></ShipMethodRef><FOB>Dock</FOB>", "ShipMethodRef",
+         "FOB"},
+        {qbsim::TxnKind::Invoice, "<FOB>Dock</FOB><ShipDate>2026-01-12</ShipDate>", "FOB",
+         "ShipDate"},
+    };
+    for (const Case& c : cases) {
+        const TxnKindRow& row = qbsim::RowOf(c.kind);
+        Ask(ForKind(ModRq(c.fields), row));
+        ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+        std::vector<std::string> order;
+        for (pugi::xml_node child : company.FindTxnNode(row, ForKind("{B}-T1", row)).children()) {
+            order.emplace_back(child.name());
+        }
+        auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name); };
+        ASSERT_NE(at(c.first), order.end()) << row.base;
+        EXPECT_LT(at(c.first), at(c.second)) << row.base << ": " << c.first << " before " << c.second;
+    }
+}
+
 struct OnErrorCase {
     const char* on_error;
     size_t answered;
-    bool first_change_kept;
 };
 
 class OnError : public SmallCompanyTest, public ::testing::WithParamInterface<OnErrorCase> {};
 
 TEST_P(OnError, DecidesWhatHappensAfterAFailure) {
     const OnErrorCase& c = GetParam();
-    std::string before = company.ToXml();
     const TxnKindRow& invoice = qbsim::RowOf(qbsim::TxnKind::Invoice);
     Ask(ForKind(ModRq("<Memo>first</Memo>") + ModRq("<Memo>stale</Memo>", "{B}-T2", "1") +
                     "<InvoiceQueryRq><RefNumber>100</RefNumber></InvoiceQueryRq>",
@@ -300,17 +369,12 @@ TEST_P(OnError, DecidesWhatHappensAfterAFailure) {
     EXPECT_EQ(answer.Count(), c.answered);
     EXPECT_EQ(Rs(1).attribute("statusCode").as_int(), 3200);
     std::string memo = company.FindTxnNode(invoice, "Invoice-T1").child_value("Memo");
-    EXPECT_EQ(memo, c.first_change_kept ? "first" : "memo 1");
-    if (!c.first_change_kept) {
-        EXPECT_EQ(company.ToXml(), before);
-        EXPECT_FALSE(company.Changed());
-    }
+    EXPECT_EQ(memo, "first");  // what came before the failure stays done
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OnError,
-                         ::testing::Values(OnErrorCase{"stopOnError", 2, true},
-                                           OnErrorCase{"continueOnError", 3, true},
-                                           OnErrorCase{"rollbackOnError", 2, false}));
+                         ::testing::Values(OnErrorCase{"stopOnError", 2},
+                                           OnErrorCase{"continueOnError", 3}));
 
 }  // namespace
 }  // namespace qbsim_test

@@ -28,7 +28,13 @@ class TxnFilters : public SmallCompanyTest,
 
 TEST_P(TxnFilters, SelectTheMatchingTransactions) {
     const auto& [row, c] = GetParam();
-    Ask(ForKind("<{B}QueryRq>" + c.filter + "</{B}QueryRq>", row));
+    std::string request = ForKind("<{B}QueryRq>" + c.filter + "</{B}QueryRq>", row);
+    if (c.without_account && row.kind == qbsim::TxnKind::SalesOrder) {
+        // a sales order query has no account filter in qbXML at all
+        EXPECT_THROW(Ask(request), qbsim::RequestDocumentError) << c.what;
+        return;
+    }
+    Ask(request);
     Names expected = row.account_ref.empty() && c.without_account ? *c.without_account : c.txns;
     Names got;
     for (const std::string& id : Texts(Rs(), row.Ret().c_str(), "TxnID"))
