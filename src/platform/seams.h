@@ -1,11 +1,13 @@
 #pragma once
 // The platform services installed for this process. The program runs on the real ones; a test
-// installs its own (manual clock, scripted boxes and events, a process end that throws) for the
+// installs its own (manual clock, scripted boxes and events, a process end that throws, a screen
+// of a chosen size) for the
 // span of a ScopedSeams and the previous set comes back afterwards.
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/screen.h"
 
 namespace platform {
 
@@ -14,12 +16,14 @@ struct Seams {
     MessageBoxes* boxes = nullptr;
     EventPump* events = nullptr;
     ProcessControl* process = nullptr;
+    Screen* screen = nullptr;
 };
 
 Clock& clock();
 MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
+Screen& screen();
 
 // Ends the process through the installed process control.
 [[noreturn]] void EndProcess(EndPath path);
