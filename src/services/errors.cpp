@@ -79,7 +79,7 @@ ErrorState& errorState() { return State(); }
 
 void ResetErrorState() {
     State() = ErrorState{};
-    Log().file = std::ofstream{};
+    Log() = ErrorLog{};
 }
 
 void SetCompanyFileSource(std::function<std::string()> source) {

@@ -13,6 +13,8 @@
 #include "qb/customers.h"
 #include "qb/session.h"
 #include "qb/item_cache.h"
+#include "qb/items_iif.h"
+#include "qb/sales_tax_codes.h"
 #include "qb/template_list.h"
 #include "screen/keyboard.h"
 #include "screen/screen_read.h"
@@ -37,6 +39,8 @@ void ResetModuleState() {
     qb::ResetTemplateList();
     qb::ResetCustomers();
     qb::ResetItemX();
+    qb::ResetItemsIIFLists();
+    qb::ResetSalesTaxCodeTable();
     txn::ResetTxnCollections();
     txn::ResetKeptModRqs();
     txn::ResetDataExtBatch();
