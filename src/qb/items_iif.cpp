@@ -44,6 +44,16 @@ int TypeCodeOf(const std::string& type_text) {
     return NoItemTypeCode;
 }
 
+}  // namespace
+
+std::string ItemTypeText(int code) {
+    for (const TypeRow& row : TypeCodes)
+        if (row.code == code) return row.text;
+    return "";
+}
+
+namespace {
+
 enum Column { TypeColumn, NameColumn, DescColumn, PriceColumn, CostColumn, ColumnCount };
 constexpr std::array<const char*, ColumnCount> ColumnNames = {"INVITEMTYPE", "NAME", "DESC", "PRICE",
                                                               "COST"};

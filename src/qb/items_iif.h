@@ -16,6 +16,9 @@ namespace qb {
 // The type code of an item whose type text is none the reader knows: equal to no ItemTypeCode.
 inline constexpr int NoItemTypeCode = -1;
 
+// The export's type text of a type code ("GRP" for a group item); "" for a code it has none for.
+std::string ItemTypeText(int code);
+
 struct ItemsIIFLists {
     std::vector<std::string> SubtotalItemNames = std::vector<std::string>(11);
     int32_t SubtotalItemCount = 0;

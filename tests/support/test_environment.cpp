@@ -16,6 +16,7 @@
 #include "qb/items_iif.h"
 #include "qb/sales_tax_codes.h"
 #include "qb/template_list.h"
+#include "screen/auxiliary.h"
 #include "screen/keyboard.h"
 #include "screen/screen_read.h"
 #include "screen/window_search.h"
@@ -45,6 +46,7 @@ void ResetModuleState() {
     txn::ResetKeptModRqs();
     txn::ResetDataExtBatch();
     screen::ResetScreenRead();
+    screen::ResetAuxiliaryScreen();
     screen::ResetKeySending();
     screen::ResetWindowSearch();
     sort::ResetCurrentTxn();
