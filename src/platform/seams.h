@@ -4,9 +4,12 @@
 // of a chosen size) for the
 // span of a ScopedSeams and the previous set comes back afterwards.
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/event_pump.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -16,6 +19,9 @@ struct Seams {
     MessageBoxes* boxes = nullptr;
     EventPump* events = nullptr;
     ProcessControl* process = nullptr;
+    FileSystem* files = nullptr;
+    Environment* environment = nullptr;
+    Registry* registry = nullptr;
     Screen* screen = nullptr;
 };
 
@@ -23,6 +29,11 @@ Clock& clock();
 MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
+// The real file system, environment and registry are made at their first use, so a process
+// whose tests install their own never touches the data prefix.
+FileSystem& files();
+Environment& environment();
+Registry& registry();
 Screen& screen();
 
 // Ends the process through the installed process control.

@@ -1,12 +1,10 @@
 #include "qb/items_iif.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/forms.h"
 #include "platform/runtime_error.h"
+#include "platform/seams.h"
 #include "platform/text.h"
 #include "qb/item_cache.h"
 #include "qb/sales_tax_codes.h"
@@ -205,15 +203,13 @@ std::optional<bool> GetTimesIIF() {
         lists.TaxItemNames.assign(11, "");
         lists.TaxItemRates.assign(11, 0.0);
         const std::string path = services::folders().ProdPath + "Items.iif";
-        if (!std::filesystem::exists(path)) {
+        platform::FileSystem& fs = platform::files();
+        if (!fs.FileExists(path)) {
             services::errorState().LastMsg = "File not found " + path;
             services::fnDebug(services::errorState().LastMsg);
             return true;
         }
-        std::ifstream file(path, std::ios::binary);
-        if (!file) throw platform::RunTimeError(platform::errnum::PermissionDenied, "Permission denied");
-        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (!ReadItemsIIF(text)) return std::nullopt;
+        if (!ReadItemsIIF(fs.ReadAll(path))) return std::nullopt;
         return true;
     } catch (const std::exception& e) {
         services::RecordError(e, "Get Times IIF");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "loaded_program.h"
 #include "platform/forms.h"
 #include "platform/runtime_error.h"
@@ -20,9 +18,8 @@ protected:
 
     const ItemXEntry& Entry(int i) const { return itemX().Entries[static_cast<size_t>(i)]; }
 
-    void WriteExport(const std::string& text) {
-        std::ofstream(work.path() / "Items.iif", std::ios::binary) << text;
-    }
+    void WriteExport(const std::string& text) { files.AddFile(ExportPath(), text); }
+    static std::string ExportPath() { return std::string(WorkFolder) + "Items.iif"; }
 };
 
 constexpr const char* Header = "!INVITEM\tNAME\tINVITEMTYPE\tDESC\tPRICE\tCOST\n";
@@ -152,9 +149,9 @@ TEST_F(ItemsIIF, TheStartUpStepReadsTheWorkingFoldersExportOnlyWhenAsked) {
     EXPECT_EQ(GetTimesIIF(), std::optional<bool>(true));
     EXPECT_EQ(itemX().ItemXCount, 1);
 
-    std::filesystem::remove(work.path() / "Items.iif");
+    files.Delete(ExportPath());
     EXPECT_EQ(GetTimesIIF(), std::optional<bool>(true));
-    EXPECT_TRUE(Traced("File not found " + work.WithSeparator() + "Items.iif"));
+    EXPECT_TRUE(Traced("File not found " + ExportPath()));
 }
 
 TEST_F(ItemsIIF, AFailureOfTheFormsLoadIsReportedByTheReader) {

@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "services/errors.h"
 #include "services/folders.h"
+#include "services/settings.h"
 #include "services/trace.h"
 #include "qb/company.h"
 #include "qb/custom_fields.h"
@@ -34,6 +35,8 @@ void ResetModuleState() {
     services::ResetErrorState();
     services::ResetTraceState();
     services::ResetFolders();
+    services::ResetSettingsSave();
+    services::ResetIniReader();
     qb::ResetSessionState();
     qb::ResetCompanyRecord();
     qb::ResetCustomFieldDefs();
@@ -56,7 +59,9 @@ void ResetModuleState() {
 
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
-      seams_(platform::Seams{&clock, &boxes, &events, &process, &display}) {
+      seams_(platform::Seams{&clock, &boxes, &events, &process, &files, &environment, &registry,
+                             &display}) {
+    platform::SeedWindows7(registry, "kim");
     ResetModuleState();
 }
 
