@@ -22,14 +22,16 @@
 #include "screen/screen_read.h"
 #include "screen/window_search.h"
 #include "sort/adapters.h"
+#include "sort/line_weights.h"
 #include "sort/sort_command.h"
+#include "startup/main_form_load.h"
+#include "startup/startup.h"
 #include "txn/data_ext.h"
 #include "txn/txn_mod.h"
 #include "txn/txn_query.h"
 
 namespace testsupport {
 
-namespace {
 void ResetModuleState() {
     platform::ResetForms();
     services::ResetErrorState();
@@ -54,8 +56,10 @@ void ResetModuleState() {
     screen::ResetWindowSearch();
     sort::ResetCurrentTxn();
     sort::ResetSortCommand();
+    sort::ResetLineWeights();
+    startup::ResetMainFormState();
+    startup::ResetStartUp();
 }
-}  // namespace
 
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),

@@ -44,6 +44,9 @@ private:
     std::filesystem::path path_;
 };
 
+// Every module's record back at its start, as a fresh program has it.
+void ResetModuleState();
+
 std::string ReadFile(const std::filesystem::path& path);
 std::filesystem::path SourcePath(const std::string& relative);
 
