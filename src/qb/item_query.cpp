@@ -106,9 +106,12 @@ bool ItemQuerySub(ItemQueryArgs& a) {
         };
         first_request();
 
-        bool with_include_list = s.QBProductName == "bel" &&
-                                 platform::frmInternal().Get("chkDoIncludesRetElementsItems").value == 1 &&
-                                 s.QBMaxXMLVersion.value_or(0) >= 4;
+        // The option is read whatever the product: reading it loads the internal settings form,
+        // whose saved values then apply.
+        const bool include_option =
+            platform::frmInternal().Get("chkDoIncludesRetElementsItems").value == 1;
+        bool with_include_list =
+            include_option && s.QBProductName == "bel" && s.QBMaxXMLVersion.value_or(0) >= 4;
         bool continuation = false;  // the request in the set continues an iteration
         for (;;) {  // once more after a refusal for lack of permission
             if (continuation) {
