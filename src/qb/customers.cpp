@@ -93,16 +93,8 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
                 (*c.CustomerQueryRq)["OwnerIDList"].Add(std::string("0"));
                 answer = session().SessionManagerObj->DoRequests(*set);
                 responseStatus().ListMsgSetRs = answer;
+                TakeFirstResponse(*answer, "Custome Query");
                 const sdk::Response& response = answer->GetResponseList().GetAt(0);
-                ResponseStatus& status = responseStatus();
-                status.ResponseObj = response;
-                status.StatusCode = response.StatusCode();
-                status.StatusMessage = response.StatusMessage();
-                status.StatusSeverity = response.StatusSeverity();
-                services::errorState().LastMsg =
-                    "Custome Query Status: Code = " + std::to_string(status.StatusCode) +
-                    ", Message = " + status.StatusMessage + ", Severity = " +
-                    status.StatusSeverity + "\r\n";
                 c.CustomerRetListObj = response.Detail();
                 if (iterate) {
                     iterator_id = response.IteratorID();

@@ -15,8 +15,6 @@ namespace qb {
 
 namespace {
 
-constexpr int NoPermissionStatus = 3260;
-
 template <class Step>
 void Handled(Step&& step) {
     HandledStep("Item Query Sub", "INFO", InDebugger::BreakThenReport, step);
@@ -142,15 +140,8 @@ bool ItemQuerySub(ItemQueryArgs& a) {
                 int code = 0;
                 Handled([&] {
                     responseStatus().MsgSetRs = s.SessionManagerObj->DoRequests(*s.MsgSetRq);
+                    code = TakeFirstResponse(*responseStatus().MsgSetRs, "Item Query");
                     const sdk::Response& response = responseStatus().MsgSetRs->GetResponseList().GetAt(0);
-                    ResponseStatus& status = responseStatus();
-                    status.ResponseObj = response;
-                    status.StatusCode = code = response.StatusCode();
-                    status.StatusMessage = response.StatusMessage();
-                    status.StatusSeverity = response.StatusSeverity();
-                    services::errorState().LastMsg =
-                        "Item Query Status: Code = " + std::to_string(code) + ", Message = " +
-                        status.StatusMessage + ", Severity = " + status.StatusSeverity + "\r\n";
                     items = response.Detail();
                     if (iterate) {
                         iterator_id = response.IteratorID();
@@ -171,18 +162,12 @@ bool ItemQuerySub(ItemQueryArgs& a) {
                     services::fnDebug(responseStatus().MsgSetRs->ToXMLString());
                     if (code == NoPermissionStatus && !retried) {
                         retried = true;
-                        try {
-                            platform::frmMain().Get("lblCopyright").text = "Retrying for permissions";
-                        } catch (const std::exception&) {
-                        }
+                        ShowPermissionRetry();
                         with_include_list = true;
                         retry = true;
                         continue;
                     }
-                    const std::string last = services::errorState().LastMsg;
-                    services::DoErrorsNoReturn(last, "INFO\t" + last, services::ContinuePrompt,
-                                               platform::box::YesNo, platform::box::AnswerNo, true,
-                                               true, services::ReportColour);
+                    ReportStatus();
                     return result;
                 }
                 if (items) {

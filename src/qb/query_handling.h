@@ -5,7 +5,10 @@
 // there abandons the query, which then returns its result as it stands. In developer mode under a
 // debugger the step breaks first: some queries then retry it, others report it.
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "platform/sdk/message_sets.h"
 
 #include "platform/runtime_error.h"
 #include "services/errors.h"
@@ -24,6 +27,19 @@ Set& Required(const std::shared_ptr<Set>& set) {
     if (!set) throw platform::RunTimeError(91, "Object variable or With block variable not set");
     return *set;
 }
+
+// The package's refusal for lack of permission; the list queries ask once more for fewer elements.
+inline constexpr int NoPermissionStatus = 3260;
+
+// The status line says a refused query is asked again; a failure to write it is passed over.
+void ShowPermissionRetry();
+
+// A failing status of a list query, in LastMsg, reported whatever the report filter says.
+void ReportStatus();
+
+// The first response of an answer becomes the one examined: its status goes to ResponseStatus
+// and its status text (Label Status: Code = ...) to LastMsg. Returns the status code.
+int TakeFirstResponse(const sdk::ResponseMsgSet& answer, const std::string& label);
 
 template <class Step>
 void HandledStep(std::string_view procedure, std::string_view severity, InDebugger debugger,

@@ -12,8 +12,6 @@ namespace qb {
 
 namespace {
 
-constexpr int NoPermissionStatus = 3260;
-
 SalesTaxCodeTable& State() {
     static SalesTaxCodeTable state;
     return state;
@@ -24,18 +22,12 @@ struct QueryFailed {};
 
 template <class Step>
 void Handled(Step&& step) {
-    for (int attempts = 0;;) {
-        try {
-            step();
-            return;
-        } catch (const std::exception& e) {
-            services::RecordError(e, "Sales Tax Code Query Sub", " err=");
-            if (services::RetryInDebugger(attempts)) continue;
-            services::MyMsgBox(services::errorState().LastMsg, platform::box::Critical, std::nullopt,
-                               services::ReportColour);
-            throw QueryFailed{};
-        }
-    }
+    services::Guarded(step, [](const std::exception& e) {
+        services::RecordError(e, "Sales Tax Code Query Sub", " err=");
+        services::MyMsgBox(services::errorState().LastMsg, platform::box::Critical, std::nullopt,
+                           services::ReportColour);
+        throw QueryFailed{};
+    });
 }
 
 }  // namespace
@@ -105,16 +97,9 @@ bool SalesTaxCodeQuerySub(SalesTaxCodeQueryArgs& a) {
             int code = 0;
             Handled([&] {
                 responseStatus().ListMsgSetRs = s.SessionManagerObj->DoRequests(*set);
-                const sdk::Response& response = responseStatus().ListMsgSetRs->GetResponseList().GetAt(0);
-                ResponseStatus& status = responseStatus();
-                status.ResponseObj = response;
-                status.StatusCode = code = response.StatusCode();
-                status.StatusMessage = response.StatusMessage();
-                status.StatusSeverity = response.StatusSeverity();
-                services::errorState().LastMsg =
-                    "Salex Tax Code Query Status: Code = " + std::to_string(code) + ", Message = " +
-                    status.StatusMessage + ", Severity = " + status.StatusSeverity + "\r\n";
-                t.SalesTaxCodeRetListObj = response.Detail();
+                code = TakeFirstResponse(*responseStatus().ListMsgSetRs, "Salex Tax Code Query");
+                t.SalesTaxCodeRetListObj =
+                    responseStatus().ListMsgSetRs->GetResponseList().GetAt(0).Detail();
             });
             if (code == 1) return false;
             if (code == 500) {
@@ -128,17 +113,11 @@ bool SalesTaxCodeQuerySub(SalesTaxCodeQueryArgs& a) {
                 services::fnDebug(responseStatus().ListMsgSetRs->ToXMLString(), 5, true);
                 if (code == NoPermissionStatus && !retried) {
                     retried = true;
-                    try {
-                        platform::frmMain().Get("lblCopyright").text = "Retrying for permissions";
-                    } catch (const std::exception&) {
-                    }
+                    ShowPermissionRetry();
                     with_include_list = true;
                     continue;
                 }
-                const std::string last = services::errorState().LastMsg;
-                services::DoErrorsNoReturn(last, "INFO\t" + last, services::ContinuePrompt,
-                                           platform::box::YesNo, platform::box::AnswerNo, true, true,
-                                           services::ReportColour);
+                ReportStatus();
                 return false;
             }
             break;

@@ -113,18 +113,12 @@ void CloseSplash() {
 // A step of the load under its handler: a failure ends the program with its message.
 template <class Step>
 void Handled(Step&& step) {
-    services::Guarded(
-        [&] {
-            step();
-            return true;
-        },
-        [](const std::exception& e) {
-            services::RecordError(e, "Load", " err=");
-            services::ErrorState& err = services::errorState();
-            err.LastMsg += " whereat=" + err.whereat;
-            services::CloseWMsg(err.LastMsg);
-            return false;
-        });
+    services::Guarded(step, [](const std::exception& e) {
+        services::RecordError(e, "Load", " err=");
+        services::ErrorState& err = services::errorState();
+        err.LastMsg += " whereat=" + err.whereat;
+        services::CloseWMsg(err.LastMsg);
+    });
 }
 
 }  // namespace

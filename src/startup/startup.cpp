@@ -29,16 +29,11 @@ struct HouseKeeperStopped {};
 
 template <class Step>
 void Handled(Step&& step) {
-    services::Guarded(
-        [&] {
-            step();
-            return true;
-        },
-        [](const std::exception& e) -> bool {
-            services::RecordError(e, "HouseKeeper");
-            services::PromptExit("ERROR", 4);
-            throw HouseKeeperStopped{};
-        });
+    services::Guarded(step, [](const std::exception& e) {
+        services::RecordError(e, "HouseKeeper");
+        services::PromptExit("ERROR", 4);
+        throw HouseKeeperStopped{};
+    });
 }
 
 }  // namespace

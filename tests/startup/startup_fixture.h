@@ -77,23 +77,6 @@ protected:
         return names;
     }
 
-    std::vector<std::string> TraceLines() {
-        std::vector<std::string> lines;
-        const std::string text = files.ReadAll(services::traceState().LogPath);
-        for (size_t start = 0; start < text.size();) {
-            const size_t end = text.find("\r\n", start);
-            lines.push_back(text.substr(start, end - start));
-            if (end == std::string::npos) break;
-            start = end + 2;
-        }
-        return lines;
-    }
-    bool Traced(const std::string& text) {
-        for (const std::string& line : TraceLines())
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     static constexpr const char* WorkFolder = "C:\\Users\\Public\\Documents\\Zelqor\\Corvantix\\";
 
     qbsim::Package package;

@@ -74,6 +74,24 @@ ProgramTest::~ProgramTest() {
     ResetModuleState();
 }
 
+std::vector<std::string> ProgramTest::TraceLines() {
+    std::vector<std::string> lines;
+    const std::string text = files.ReadAll(services::traceState().LogPath);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+bool ProgramTest::Traced(const std::string& message) {
+    for (const std::string& line : TraceLines())
+        if (line.find(message) != std::string::npos) return true;
+    return false;
+}
+
 TempFolder::TempFolder() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /

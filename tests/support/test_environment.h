@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/seams.h"
 
@@ -17,6 +18,10 @@ class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest();
     ~ProgramTest() override;
+
+    // The lines of this run's trace file, without their CR LF.
+    std::vector<std::string> TraceLines();
+    bool Traced(const std::string& message);
 
     platform::ManualClock clock;
     platform::ScriptedMessageBoxes boxes;
