@@ -110,3 +110,37 @@ TEST_F(AuxiliaryTest, GetControlTextReportsTheWindowsAndFocusesChildTwo) {
     EXPECT_EQ(messages.items.at(0), "Found 2 Windows");
     EXPECT_TRUE(Traced("Get Control Text entered Probe Target*,10"));
 }
+
+TEST_F(AuxiliaryTest, LearnTabMapReadsThirtyOneFieldsAndRecordsTheMarkersItMayLearn) {
+    StartPackage();
+    desktop::SalesFormContent test_transaction{.customer_full_name = kCustomer,
+                                               .template_name = kTemplates[0],
+                                               .date_text = kDate,
+                                               .ref_number = "trnsno",
+                                               .other_fields = {{5, "000Item Desc"},
+                                                                {6, "10"},
+                                                                {7, "9876.54321"}}};
+    package->OpenSalesForm(test_transaction);
+    screen::ScreenRead& r = screen::screenRead();
+    r.Ap = kCompany;
+    r.QBAppTitle = kCompany;
+    r.ScreenFieldCount = 6;  // as a screen read leaves it
+    r.NumberFieldIndex = 4;
+    auxiliaryScreen().TabStops[7] = -1;  // the rate's slot not learned yet
+
+    screen::LearnTabMap();
+
+    EXPECT_EQ(r.Qbhnd, package->MainWindow());
+    EXPECT_EQ(r.TemplateFieldIndex, 3);  // the template sits in field 2
+    EXPECT_EQ(r.ScreenTemplate, kTemplates[0]);
+    const auto& slots = auxiliaryScreen().TabStops;
+    // The simulated form has eight fields and Tab wraps to the first, so field i reads field i % 8.
+    // The quantity (field 6) is taken at every reading, the last at field 30: 30 - 6.
+    EXPECT_EQ(slots[8], 24);
+    EXPECT_EQ(slots[7], 1);   // the rate (field 7), once, into the slot that was not learned
+    EXPECT_EQ(slots[18], 0);  // the amount's slot counts as learned from start-up's zeros
+    EXPECT_EQ(slots[6], 0);
+    const auto sent = SentKeyStrings();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "{TAB}"), 31);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "%j"), 1);
+}
