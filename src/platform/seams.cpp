@@ -11,7 +11,12 @@ Seams& Current() {
     static ConsoleMessageBoxes console_boxes;
     static NullEventPump no_events;
     static RealProcessControl real_process;
-    static Seams seams{&system_clock, &console_boxes, &no_events, &real_process};
+    static FixedScreen no_display(1920, 1080);  // until the window toolkit installs its screen
+    static Seams seams{.clock = &system_clock,
+                       .boxes = &console_boxes,
+                       .events = &no_events,
+                       .process = &real_process,
+                       .screen = &no_display};
     return seams;
 }
 
@@ -23,6 +28,7 @@ void Merge(Seams& into, const Seams& from) {
     if (from.files) into.files = from.files;
     if (from.environment) into.environment = from.environment;
     if (from.registry) into.registry = from.registry;
+    if (from.screen) into.screen = from.screen;
 }
 
 }  // namespace
@@ -31,6 +37,7 @@ Clock& clock() { return *Current().clock; }
 MessageBoxes& boxes() { return *Current().boxes; }
 EventPump& events() { return *Current().events; }
 ProcessControl& process() { return *Current().process; }
+Screen& screen() { return *Current().screen; }
 
 Environment& environment() {
     if (!Current().environment) {

@@ -1,6 +1,7 @@
 #pragma once
 // The platform services installed for this process. The program runs on the real ones; a test
-// installs its own (manual clock, scripted boxes and events, a process end that throws) for the
+// installs its own (manual clock, scripted boxes and events, a process end that throws, a screen
+// of a chosen size) for the
 // span of a ScopedSeams and the previous set comes back afterwards.
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -9,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/screen.h"
 
 namespace platform {
 
@@ -20,6 +22,7 @@ struct Seams {
     FileSystem* files = nullptr;
     Environment* environment = nullptr;
     Registry* registry = nullptr;
+    Screen* screen = nullptr;
 };
 
 Clock& clock();
@@ -31,6 +34,7 @@ ProcessControl& process();
 FileSystem& files();
 Environment& environment();
 Registry& registry();
+Screen& screen();
 
 // Ends the process through the installed process control.
 [[noreturn]] void EndProcess(EndPath path);

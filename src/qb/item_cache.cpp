@@ -75,7 +75,7 @@ std::optional<std::string> Optional(const sdk::Object& record,
     try {
         const sdk::Object* current = &record;
         for (const char* step : path) {
-            current = current->Find(step);
+            current = current->FindIfMember(step);
             if (!current) return std::nullopt;
         }
         return current->GetAsString();

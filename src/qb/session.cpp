@@ -262,6 +262,7 @@ OpenOutcome OpenOnce(int OpenMode) {
             s.FFN = s.SessionManagerObj->GetCurrentCompanyFileName();
             s.QBTlgFileName = s.FFN + ".LTG";
         });
+        services::SetCompanyFileSource([] { return session().FFN; });
         step(general, [&] { services::fnDebug("QB Open, FFN=" + s.FFN); });
         step(general, [&] { ReadHost(s); });
         FindHighestVersion(s);

@@ -80,6 +80,7 @@ ErrorState& errorState() { return State(); }
 void ResetErrorState() {
     State() = ErrorState{};
     Log().file.reset();
+    Log().company_file = nullptr;
 }
 
 void SetCompanyFileSource(std::function<std::string()> source) {

@@ -1,24 +1,22 @@
 #pragma once
 // The whole program against the whole simulated package: the bundled sample company answering
-// qbXML, the package's windows on a simulated desktop, and the lists the start-up loads (the
-// session, the templates and every item). A test opens a transaction's form as the user does and
-// presses Sort.
+// qbXML, the package's windows on a simulated desktop, and the program started through its entry
+// with the item query not bypassed. A test opens a transaction's form as the user does and presses
+// Sort.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "loaded_program.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms.h"
-#include "platform/qbsim/company_path.h"
-#include "platform/qbsim/package.h"
-#include "platform/sdk/session_manager.h"
 #include "platform/text.h"
 #include "qb/item_cache.h"
 #include "qb/item_query.h"
 #include "qb/session.h"
 #include "qb/template_list.h"
 #include "sort/sort_command.h"
+#include "startup/main_form_load.h"
+#include "startup_fixture.h"
 
 namespace e2e {
 
@@ -64,23 +62,15 @@ inline std::vector<qbsim::LineView> ExpectedLines(const std::vector<qbsim::LineV
 
 }  // namespace e2e
 
-class EndToEnd : public testsupport::LoadedProgramTest {
+class EndToEnd : public StartUpTest {
 protected:
-    EndToEnd()
-        : package(qbsim::Company::Load(qbsim::CompanyFilePath())),
-          installed([this] { return package.simulator(); }),
-          screen(package.Desktop()) {}
-
-    // What the start-up loads before the first Sort: the session, the active templates and,
-    // with the item query not bypassed, every item.
+    // The program started through its own entry, with the item query not bypassed: the session,
+    // the active templates and every item are loaded before the first Sort.
     void StartUp() {
-        ASSERT_TRUE(qb::QBOpen(2));
-        qb::ResetTemplateNames();
-        qb::TemplateQuerySub();
-        qb::CopyActiveTemplates();
-        qb::ItemQueryArgs items{.ResetCache = true, .AddToCache = true, .AllowIterate = true,
-                                .MaxReturned = "500"};
-        ASSERT_TRUE(qb::ItemQuerySub(items));
+        Settings({{"chkBypassItemsQuery", "0"}});
+        startup::Main();
+        ASSERT_TRUE(startup::mainFormState().FormLoaded);
+        ASSERT_GT(qb::itemX().ItemXCount, 0);
     }
 
     void Criteria(const std::vector<std::string>& boxes_text) {
@@ -91,8 +81,4 @@ protected:
     qbsim::TxnView Txn(qbsim::TxnKind kind, const std::string& ref_number) const {
         return *package.simulator()->company().FindTxnByRefNumber(kind, ref_number);
     }
-
-    qbsim::Package package;
-    sdk::ScopedPackage installed;
-    desktop::ScopedDesktop screen;
 };

@@ -163,3 +163,16 @@ TEST_F(Session, AFailedCompanyStepLeavesTheSessionOpenAfterYes) {
     EXPECT_TRUE(QBOpen(2));  // later calls return at once, without the company record
     EXPECT_EQ(companyRecord().QBCompanyName, "");
 }
+
+TEST_F(Session, TheErrorLogNamesTheOpenCompanyUntilTheErrorStateIsReset) {
+    const std::string log = std::string(WorkFolder) + "Err.Log";
+    ASSERT_TRUE(QBOpen(2));
+    services::OpenErrLog("OUTPUT");
+    EXPECT_NE(files.ReadAll(log).find("INFO\tfile name \t" + session().FFN + "\r\n"), std::string::npos);
+
+    // A fresh error state has no session to ask: a log opened now names no company file.
+    services::ResetErrorState();
+    files.Delete(log);
+    services::OpenErrLog("OUTPUT");
+    EXPECT_EQ(files.ReadAll(log).find("file name"), std::string::npos);
+}

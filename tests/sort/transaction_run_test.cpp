@@ -2,6 +2,7 @@
 // the early ends of the Sort command's first phase.
 #include <gtest/gtest.h>
 
+#include "services/errors.h"
 #include "sort_run_fixture.h"
 
 namespace {

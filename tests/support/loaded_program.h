@@ -22,25 +22,6 @@ protected:
         platform::frmMain().Load();
     }
 
-    // The lines of this run's trace file, without their CR LF.
-    std::vector<std::string> TraceLines() {
-        std::vector<std::string> lines;
-        const std::string text = files.ReadAll(services::traceState().LogPath);
-        for (size_t start = 0; start < text.size();) {
-            const size_t end = text.find("\r\n", start);
-            lines.push_back(text.substr(start, end - start));
-            if (end == std::string::npos) break;
-            start = end + 2;
-        }
-        return lines;
-    }
-
-    bool Traced(const std::string& message) {
-        for (const std::string& line : TraceLines())
-            if (line.find(message) != std::string::npos) return true;
-        return false;
-    }
-
     static constexpr const char* WorkFolder = "C:\\Users\\Public\\Documents\\Zelqor\\Corvantix\\";
 };
 

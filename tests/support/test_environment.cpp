@@ -14,19 +14,24 @@
 #include "qb/customers.h"
 #include "qb/session.h"
 #include "qb/item_cache.h"
+#include "qb/items_iif.h"
+#include "qb/sales_tax_codes.h"
 #include "qb/template_list.h"
+#include "screen/auxiliary.h"
 #include "screen/keyboard.h"
 #include "screen/screen_read.h"
 #include "screen/window_search.h"
 #include "sort/adapters.h"
+#include "sort/line_weights.h"
 #include "sort/sort_command.h"
+#include "startup/main_form_load.h"
+#include "startup/startup.h"
 #include "txn/data_ext.h"
 #include "txn/txn_mod.h"
 #include "txn/txn_query.h"
 
 namespace testsupport {
 
-namespace {
 void ResetModuleState() {
     platform::ResetForms();
     services::ResetErrorState();
@@ -40,20 +45,26 @@ void ResetModuleState() {
     qb::ResetTemplateList();
     qb::ResetCustomers();
     qb::ResetItemX();
+    qb::ResetItemsIIFLists();
+    qb::ResetSalesTaxCodeTable();
     txn::ResetTxnCollections();
     txn::ResetKeptModRqs();
     txn::ResetDataExtBatch();
     screen::ResetScreenRead();
+    screen::ResetAuxiliaryScreen();
     screen::ResetKeySending();
     screen::ResetWindowSearch();
     sort::ResetCurrentTxn();
     sort::ResetSortCommand();
+    sort::ResetLineWeights();
+    startup::ResetMainFormState();
+    startup::ResetStartUp();
 }
-}  // namespace
 
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
-      seams_(platform::Seams{&clock, &boxes, &events, &process, &files, &environment, &registry}) {
+      seams_(platform::Seams{&clock, &boxes, &events, &process, &files, &environment, &registry,
+                             &display}) {
     platform::SeedWindows7(registry, "kim");
     ResetModuleState();
 }
@@ -61,6 +72,24 @@ ProgramTest::ProgramTest()
 ProgramTest::~ProgramTest() {
     EXPECT_EQ(boxes.Pending(), 0u) << "expected message boxes were never shown";
     ResetModuleState();
+}
+
+std::vector<std::string> ProgramTest::TraceLines() {
+    std::vector<std::string> lines;
+    const std::string text = files.ReadAll(services::traceState().LogPath);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+bool ProgramTest::Traced(const std::string& message) {
+    for (const std::string& line : TraceLines())
+        if (line.find(message) != std::string::npos) return true;
+    return false;
 }
 
 TempFolder::TempFolder() {

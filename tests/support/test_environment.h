@@ -1,13 +1,14 @@
 #pragma once
 // The environment every test of the program's behaviour runs in: a manual clock, message boxes
 // answered from a script (an unexpected box fails the test), a scripted event pump, a process end
-// that throws ProgramEnded, a file system in memory, a Windows 7 environment for the user "kim"
-// and a registry in memory seeded as Windows 7 seeds it, and every module's state back at its
-// start.
+// that throws ProgramEnded, a file system in memory, a Windows 7 environment for the user "kim",
+// a registry in memory seeded as Windows 7 seeds it, a 1 920 x 1 080 screen, and every module's
+// state back at its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/seams.h"
 
@@ -18,6 +19,10 @@ protected:
     ProgramTest();
     ~ProgramTest() override;
 
+    // The lines of this run's trace file, without their CR LF.
+    std::vector<std::string> TraceLines();
+    bool Traced(const std::string& message);
+
     platform::ManualClock clock;
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedEventPump events;
@@ -25,6 +30,7 @@ protected:
     platform::MemoryFileSystem files;
     platform::Environment environment = platform::Environment::Windows7("kim");
     platform::MemoryRegistry registry;
+    platform::FixedScreen display{1920, 1080};
 
 private:
     platform::ScopedSeams seams_;
@@ -42,6 +48,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Every module's record back at its start, as a fresh program has it.
+void ResetModuleState();
 
 std::string ReadFile(const std::filesystem::path& path);
 std::filesystem::path SourcePath(const std::string& relative);

@@ -296,6 +296,12 @@ const Object* Object::Find(std::string_view member) const {
     return Follow(RouteTo(member));
 }
 
+const Object* Object::FindIfMember(std::string_view member) const noexcept {
+    if (!IsContainerKind(spec_->kind)) return nullptr;
+    const schema::Route* found = spec_->def->byName.Find(member);
+    return found ? Follow(*found) : nullptr;
+}
+
 const Object* Object::Find(MemberName& member) const {
     return Follow(RouteTo(member));
 }

@@ -64,6 +64,9 @@ public:
     Object& operator[](std::string_view member);
     const Object& operator[](std::string_view member) const;
     const Object* Find(std::string_view member) const;
+    // Find for a member the object's kind may not have at all: nothing then, without raising
+    // (for readers that try several kinds' members on every record).
+    const Object* FindIfMember(std::string_view member) const noexcept;
     Object& operator[](MemberName& member);
     const Object* Find(MemberName& member) const;
 

@@ -202,7 +202,9 @@ struct ObjectIoDetail {
         sdk::Value read;
         if (ValueFromText(m, text, read)) {
             if (m.type == schema::ValueType::DateTime) {
-                o.StoreText(ToText(read));  // in its canonical form
+                // A text the parse accepts has the canonical field widths already; only a zone
+                // written "-00:00" is written otherwise ("+00:00").
+                o.StoreText(text.ends_with("-00:00") ? ToText(read) : std::string(text));
             } else {
                 o.value_ = Object::Keep(std::move(read));
             }
