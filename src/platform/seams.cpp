@@ -11,7 +11,8 @@ Seams& Current() {
     static ConsoleMessageBoxes console_boxes;
     static NullEventPump no_events;
     static RealProcessControl real_process;
-    static Seams seams{&system_clock, &console_boxes, &no_events, &real_process};
+    static NoLauncher no_launcher;
+    static Seams seams{&system_clock, &console_boxes, &no_events, &real_process, &no_launcher};
     return seams;
 }
 
@@ -20,6 +21,7 @@ void Merge(Seams& into, const Seams& from) {
     if (from.boxes) into.boxes = from.boxes;
     if (from.events) into.events = from.events;
     if (from.process) into.process = from.process;
+    if (from.launcher) into.launcher = from.launcher;
 }
 
 }  // namespace
@@ -28,6 +30,7 @@ Clock& clock() { return *Current().clock; }
 MessageBoxes& boxes() { return *Current().boxes; }
 EventPump& events() { return *Current().events; }
 ProcessControl& process() { return *Current().process; }
+Launcher& launcher() { return *Current().launcher; }
 
 void EndProcess(EndPath path) {
     process().End(path);

@@ -1,9 +1,11 @@
 #pragma once
 // The platform services installed for this process. The program runs on the real ones; a test
-// installs its own (manual clock, scripted boxes and events, a process end that throws) for the
-// span of a ScopedSeams and the previous set comes back afterwards.
+// installs its own (manual clock, scripted boxes and events, a process end that throws, a
+// launcher that only records) for the span of a ScopedSeams and the previous set comes back
+// afterwards.
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 
@@ -14,12 +16,14 @@ struct Seams {
     MessageBoxes* boxes = nullptr;
     EventPump* events = nullptr;
     ProcessControl* process = nullptr;
+    Launcher* launcher = nullptr;
 };
 
 Clock& clock();
 MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
+Launcher& launcher();
 
 // Ends the process through the installed process control.
 [[noreturn]] void EndProcess(EndPath path);

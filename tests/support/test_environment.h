@@ -1,7 +1,8 @@
 #pragma once
 // The environment every test of the program's behaviour runs in: a manual clock, message boxes
 // answered from a script (an unexpected box fails the test), a scripted event pump, a process end
-// that throws ProgramEnded, and every module's state back at its start.
+// that throws ProgramEnded, a launcher that records what it was asked to start, and every
+// module's state back at its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@ protected:
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedEventPump events;
     platform::TestProcessControl process;
+    platform::RecordingLauncher launcher;
 
 private:
     platform::ScopedSeams seams_;
