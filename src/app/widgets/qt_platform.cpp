@@ -1,9 +1,12 @@
 #include "app/widgets/qt_platform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,12 +45,30 @@ QMessageBox::Icon IconOf(int style) {
     }
 }
 
+// Qt makes a box's only No button its escape button; a box without Cancel or a single button
+// must not be answered by Escape or by its close box, so this one ignores both.
+class AnswerOnlyBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool escape_answers = true;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!escape_answers && event->matches(QKeySequence::Cancel)) return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!escape_answers) return event->ignore();
+        QMessageBox::closeEvent(event);
+    }
+};
+
 }  // namespace
 
 QString AnswerButtonName(int answer) { return QStringLiteral("answer%1").arg(answer); }
 
 int QtMessageBoxes::Show(const platform::MessageBoxRequest& request) {
-    QMessageBox box(IconOf(request.style),
+    AnswerOnlyBox box(IconOf(request.style),
                     QString::fromStdString(request.title.value_or(platform::ProductName)),
                     QString::fromStdString(request.prompt), QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -57,9 +78,13 @@ int QtMessageBoxes::Show(const platform::MessageBoxRequest& request) {
         QPushButton* button = box.addButton(row.button);
         button->setObjectName(AnswerButtonName(row.answer));
         if (&row == &rows.front()) box.setDefaultButton(button);
-        if (row.answer == platform::box::AnswerCancel) box.setEscapeButton(button);
     }
+    const auto cancel = std::find_if(rows.begin(), rows.end(), [](const ButtonRow& row) {
+        return row.answer == platform::box::AnswerCancel;
+    });
+    if (cancel != rows.end()) box.setEscapeButton(box.button(cancel->button));
     if (rows.size() == 1) box.setEscapeButton(box.buttons().front());
+    box.escape_answers = cancel != rows.end() || rows.size() == 1;
     for (;;) {
         box.exec();
         for (const ButtonRow& row : rows)
