@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
@@ -93,6 +94,11 @@ void ClickScript::RunNext() {
         } else {
             Fail("not a button: " + words.value(1));
         }
+    } else if (verb == "choose") {
+        auto* combo = qobject_cast<QComboBox*>(FindWidget(words.value(1)));
+        const int entry = combo ? combo->findText(words.mid(2).join(' ')) : -1;
+        if (entry < 0) Fail("nothing to choose at: " + line);
+        combo->setCurrentIndex(entry);
     } else if (!line.trimmed().isEmpty()) {
         Fail("unknown step: " + line);
     }

@@ -4,6 +4,7 @@
 //   open <kind> <ref number>   opens the transaction in the package's window ("Invoice" 1001)
 //   click <object name>        clicks the button of that name in any window
 //   double-click <object name> double-clicks that widget
+//   choose <object name> <entry> chooses the entry of that text in the combo box of that name
 //   answer <number>            presses the button of the message box that is up which gives
 //                              that answer (6 Yes, 7 No, 1 OK); waits for the box to come up
 // A click is not started while an earlier one is still running (a Sort lets events through);
