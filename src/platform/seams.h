@@ -1,13 +1,14 @@
 #pragma once
 // The platform services installed for this process. The program runs on the real ones; a test
-// installs its own (manual clock, scripted boxes and events, a process end that throws, a
-// launcher that only records) for the span of a ScopedSeams and the previous set comes back
-// afterwards.
+// installs its own (manual clock, scripted boxes and events, a process end that throws, a screen
+// of a chosen size, a launcher that only records) for the span of a ScopedSeams and the previous
+// set comes back afterwards.
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/screen.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ struct Seams {
     MessageBoxes* boxes = nullptr;
     EventPump* events = nullptr;
     ProcessControl* process = nullptr;
+    Screen* screen = nullptr;
     Launcher* launcher = nullptr;
 };
 
@@ -23,6 +25,7 @@ Clock& clock();
 MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
+Screen& screen();
 Launcher& launcher();
 
 // Ends the process through the installed process control.

@@ -50,7 +50,7 @@ void ResetModuleState() {
 
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
-      seams_(platform::Seams{&clock, &boxes, &events, &process, &launcher}) {
+      seams_(platform::Seams{&clock, &boxes, &events, &process, &display, &launcher}) {
     ResetModuleState();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The environment every test of the program's behaviour runs in: a manual clock, message boxes
 // answered from a script (an unexpected box fails the test), a scripted event pump, a process end
-// that throws ProgramEnded, a launcher that records what it was asked to start, and every
-// module's state back at its start.
+// that throws ProgramEnded, a 1 920 x 1 080 screen, a launcher that records what it was asked to
+// start, and every module's state back at its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@ protected:
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedEventPump events;
     platform::TestProcessControl process;
+    platform::FixedScreen display{1920, 1080};
     platform::RecordingLauncher launcher;
 
 private:
