@@ -161,6 +161,7 @@ struct MainWindowLayout {
     int32_t StatusLabelLeft = 0, StatusLabelTop = 0;
     int32_t SaveButtonLeft = 0, SaveButtonTop = 0;
     int32_t SortButtonFontSize = 0;  // whole points
+    Font SortButtonFont;             // as designed, to put back exactly (9.75 points, not 10)
     int32_t SortButtonWidth = 0, SortButtonHeight = 0;
     std::string SortButtonCaption;
 };

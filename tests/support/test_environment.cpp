@@ -4,6 +4,8 @@
 #include <random>
 #include <sstream>
 
+#include "app/dialogs.h"
+#include "app/main_window.h"
 #include "platform/forms.h"
 #include "services/errors.h"
 #include "services/folders.h"
@@ -28,6 +30,8 @@ namespace testsupport {
 namespace {
 void ResetModuleState() {
     platform::ResetForms();
+    app::ResetMainWindow();
+    app::ResetDialogs();
     services::ResetErrorState();
     services::ResetTraceState();
     services::ResetFolders();

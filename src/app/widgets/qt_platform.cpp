@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/widgets/form_window.h"
 #include "platform/seams.h"
 #include "platform/version.h"
 
@@ -92,7 +94,16 @@ int QtMessageBoxes::Show(const platform::MessageBoxRequest& request) {
     }
 }
 
-void QtEventPump::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtEventPump::DoEvents() {
+    SyncAllForms();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+platform::ScreenSize QtScreen::PrimarySize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return {Twips(screen->geometry().width()), Twips(screen->geometry().height())};
+}
 
 long QtLauncher::Start(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return 0;
@@ -115,8 +126,12 @@ void InstallQtSeams() {
     static QtEventPump events;
     static QtProcessControl process;
     static QtLauncher launcher;
-    platform::InstallSeams(
-        {.boxes = &boxes, .events = &events, .process = &process, .launcher = &launcher});
+    static QtScreen screen;
+    platform::InstallSeams({.boxes = &boxes,
+                            .events = &events,
+                            .process = &process,
+                            .screen = &screen,
+                            .launcher = &launcher});
 }
 
 }  // namespace app

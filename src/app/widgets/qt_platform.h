@@ -8,6 +8,7 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/screen.h"
 
 namespace app {
 
@@ -19,9 +20,16 @@ public:
     int Show(const platform::MessageBoxRequest& request) override;
 };
 
+// A pass draws the forms from the model first, so what the program changed shows while it works.
 class QtEventPump final : public platform::EventPump {
 public:
     void DoEvents() override;
+};
+
+// The primary screen's size in twips at its logical dpi.
+class QtScreen final : public platform::Screen {
+public:
+    platform::ScreenSize PrimarySize() const override;
 };
 
 class QtLauncher final : public platform::Launcher {
@@ -46,7 +54,7 @@ private:
 // click script can press one by what it answers.
 QString AnswerButtonName(int answer);
 
-// Installs the four for the rest of the process.
+// Installs them for the rest of the process.
 void InstallQtSeams();
 
 }  // namespace app
