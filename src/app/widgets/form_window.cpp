@@ -30,10 +30,6 @@ std::vector<FormWindow*>& Windows() {
     return windows;
 }
 
-std::vector<std::function<void()>>& AfterSyncHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
 
 double LogicalDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -91,6 +87,7 @@ FormWindow::FormWindow(platform::Form& form, std::function<void()> close_box, QW
 }
 
 FormWindow::~FormWindow() {
+    closing_ = true;
     std::erase(Windows(), this);
     form_.on_show_modal = nullptr;
     form_.on_refresh = nullptr;
@@ -246,7 +243,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormWindow::Validate(size_t position, QWidget* widget) {
-    if (validating_ || syncing_) return;  // the box of a refused entry takes the focus too
+    if (validating_ || syncing_ || closing_ || !widget->isVisible()) return;
+    // A control that causes no validation (End) takes the focus without checking the entry.
+    if (QWidget* next = QApplication::focusWidget(); next && next != widget) {
+        for (const Bound& b : bound_)
+            if (b.widget == next && !ControlAt(b.control).causes_validation) return;
+    }
     validating_ = true;
     bool accepted = true;
     Dispatch([&] { accepted = ControlAt(position).Validate(); });
@@ -342,6 +344,7 @@ void FormWindow::SyncFromModel() {
         move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
     setVisible(form_.loaded && form_.visible);
     syncing_ = false;
+    if (after_sync_) after_sync_();
     if (!form_.visible && modal_loop_) modal_loop_->quit();
 }
 
@@ -378,7 +381,9 @@ std::optional<platform::ProgramEnded>& EndedInAnEvent() {
     return ended;
 }
 
-void GiveRequestedFocus(FormWindow& main) {
+void AfterMainWindowSync(FormWindow& main) {
+    // Expand shares Save Settings' row in the compressed strip; it lies on top so it takes clicks.
+    if (QWidget* expand = main.Widget("cmdExpand")) expand->raise();
     std::string& focus = mainWindow().FocusTo;
     if (focus.empty()) return;
     if (QWidget* target = main.Widget(focus)) target->setFocus();
@@ -396,9 +401,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 
 void SyncAllForms() {
     for (FormWindow* window : Windows()) window->SyncFromModel();
-    for (const auto& hook : AfterSyncHooks()) hook();
 }
 
-void AddAfterSyncHook(std::function<void()> hook) { AfterSyncHooks().push_back(std::move(hook)); }
 
 }  // namespace app

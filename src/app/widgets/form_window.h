@@ -33,6 +33,8 @@ public:
     // The widget that shows a control; nullptr when the form has no such control.
     QWidget* Widget(const std::string& name, int index = -1) const;
     void SyncFromModel();
+    // Runs after every drawing of this window.
+    void SetAfterSync(std::function<void()> after) { after_sync_ = std::move(after); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,16 +63,17 @@ private:
     std::vector<Bound> bound_;
     bool syncing_ = false;
     bool validating_ = false;
+    bool closing_ = false;
     QEventLoop* modal_loop_ = nullptr;
+    std::function<void()> after_sync_;
 };
 
-// Draws every form window again from the model, then runs the hooks added here (the main
-// window gives the focus its handlers asked for).
+// Draws every form window again from the model.
 void SyncAllForms();
-void AddAfterSyncHook(std::function<void()> hook);
 
-// Gives the focus to the main window's control that a handler asked for (End answered No).
-void GiveRequestedFocus(FormWindow& main);
+// What the main window needs after each drawing: Expand above Save Settings where the compressed
+// strip overlaps them, and the focus where a handler asked for it (End answered No: Sort).
+void AfterMainWindowSync(FormWindow& main);
 
 // The end of the program met inside an event handler when a test's process control made it
 // return (the real one never does); the test reads it here.

@@ -120,7 +120,7 @@ int RunOnThisMachine(int argc, char** argv) {
     FormWindow about(platform::frmAbout());
     FormWindow agreement(platform::frmEUA());
     FormWindow read_me(platform::frmReadMe());
-    AddAfterSyncHook([&main] { GiveRequestedFocus(main); });
+    main.SetAfterSync([&main] { AfterMainWindowSync(main); });
     StartStrip();
     platform::frmMain().Show();
     SyncAllForms();
