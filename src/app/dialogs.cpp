@@ -172,6 +172,7 @@ void frmEUA_Load() {
     if (!in) {
         services::fnDebug("frm eua = file not found " + path);
         f.Hide();
+        f.hidden_by_load = true;
         return;
     }
     services::fnDebug("frm eua = file found " + path);

@@ -300,3 +300,47 @@ TEST_F(MainWindowTest, AlwaysOnTopFollowsTheCheckBoxOnTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CollapseCase {
+    const char* name;
+    const char* left;
+    const char* top;
+    int32_t expected_left, expected_top;
+};
+
+void PrintTo(const CollapseCase& c, std::ostream* os) { *os << c.name; }
+
+class CollapseToSavedPlace : public MainWindowTest, public ::testing::WithParamInterface<CollapseCase> {};
+
+// A settings file edited by hand can hold any text in the position labels.
+TEST_P(CollapseToSavedPlace, ReadsThePositionLabelsLeadingNumberAndZeroForOtherText) {
+    Click("cmdExpand");
+    Main("lblScreenLeft").text = GetParam().left;
+    Main("lblScreenTop").text = GetParam().top;
+    Click("cmdExpand");
+    EXPECT_EQ(platform::frmMain().geometry.left, GetParam().expected_left);
+    EXPECT_EQ(platform::frmMain().geometry.top, GetParam().expected_top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CollapseToSavedPlace,
+                         ::testing::Values(CollapseCase{"Numbers", "9000", "600", 9000, 600},
+                                           CollapseCase{"LeadingNumbers", "9000px", "15 twips", 9000, 15},
+                                           CollapseCase{"NotNumbers", "left", "", 0, 0},
+                                           CollapseCase{"Huge", "1e300", "-1e300", 1000000000, -1000000000}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MainWindowTest, OnAScreenSmallerThanTheWindowNoSizeOrPlaceGoesNegative) {
+    platform::FixedScreen tiny(120, 60);
+    platform::ScopedSeams small({.screen = &tiny});
+    app::TakeStripLayout();
+    EXPECT_GE(platform::frmMain().geometry.left, 0);
+    Click("cmdExpand");
+    const platform::Geometry& g = platform::frmMain().geometry;
+    EXPECT_GE(g.left, 0);
+    EXPECT_GE(g.height, platform::mainWindowLayout().StripHeight);
+    EXPECT_GT(main->height(), 0);
+}
+
+}  // namespace
