@@ -31,8 +31,10 @@ install: build
 
 # Opens the strip and the simulated package's window on the bundled company (CORVANTIX_COMPANY
 # names another company file).
+# Without a display the program says so in one line and ends with status 2, which is no failure
+# of the build.
 run: install
-	$(INSTALL_DIR)/corvantix
+	@$(INSTALL_DIR)/corvantix || [ $$? -eq 2 ]
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
