@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "main_window_fixture.h"
+#include "services/message_box.h"
 
 namespace {
 
@@ -341,6 +343,24 @@ TEST_F(MainWindowTest, OnAScreenSmallerThanTheWindowNoSizeOrPlaceGoesNegative) {
     EXPECT_GE(g.left, 0);
     EXPECT_GE(g.height, platform::mainWindowLayout().StripHeight);
     EXPECT_GT(main->height(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheWindowShowsTheBoxsSignalColourOnlyWhileTheBoxIsUp) {
+    app::QtMessageBoxes qt_boxes;
+    platform::ScopedSeams real_boxes({.boxes = &qt_boxes});
+    QColor during;
+    QTimer::singleShot(0, [&] {
+        during = main->palette().color(QPalette::Window);
+        QApplication::activeModalWidget()->findChild<QAbstractButton*>(app::AnswerButtonName(1))->click();
+    });
+    services::MyMsgBox("Cannot save transaction", 16, std::string("Corvantix"), 255);
+    app::SyncAllForms();  // as after every handler that shows a box
+    EXPECT_EQ(during, QColor(255, 0, 0));
+    EXPECT_NE(main->palette().color(QPalette::Window), QColor(255, 0, 0));
 }
 
 }  // namespace

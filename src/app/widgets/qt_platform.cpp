@@ -87,6 +87,7 @@ int QtMessageBoxes::Show(const platform::MessageBoxRequest& request) {
     if (cancel != rows.end()) box.setEscapeButton(box.button(cancel->button));
     if (rows.size() == 1) box.setEscapeButton(box.buttons().front());
     box.escape_answers = cancel != rows.end() || rows.size() == 1;
+    SyncAllForms();  // the window a box belongs to shows its signal colour while the box is up
     for (;;) {
         box.exec();
         for (const ButtonRow& row : rows)
