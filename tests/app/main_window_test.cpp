@@ -209,13 +209,14 @@ TEST_F(MainWindowTest, TheCloseBoxEndsTheProgramWithoutAQuestion) {
 }
 
 struct EntryCase {
+    const char* name;
     const char* box;
     const char* typed;
     std::vector<std::string> messages;
     const char* kept;  // the box's text afterwards
 };
 
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.box << " \"" << c.typed << "\""; }
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class EntryChecks : public MainWindowTest, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -244,16 +245,17 @@ TEST_P(EntryChecks, RefuseWhatIsOutOfRangeWithTheirMessageAndKeepTheFocus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryChecks,
     ::testing::Values(
-        EntryCase{"txtBlankLines", " 3.5 ", {}, "3.5"},
-        EntryCase{"txtBlankLines", "9.4", {}, "9.4"},
-        EntryCase{"txtBlankLines", "10", {"Invalid number. Must be between 0-9 Out of valid Range"}, "10"},
-        EntryCase{"txtBlankLines", "9.5", {"Invalid number. Must be between 0-9 Out of valid Range"}, "9.5"},
-        EntryCase{"txtBlankLines", "abc", {"Invalid number. Must be between 0-9 Not numeric"}, "abc"},
-        EntryCase{"txtBlankLines", "-1", {"Invalid number. Must be between 0-9 Out of valid Range"}, "-1"},
-        EntryCase{"txtDebugLevel", "5", {}, "5"},
-        EntryCase{"txtDebugLevel", "-2", {"Invalid "}, "-2"},
-        EntryCase{"txtDebugLevel", "  ", {"Invalid "}, ""},
-        EntryCase{"txtDebugLevel", "-5x", {"Invalid ", "Invalid "}, "-5x"}));
+        EntryCase{"BlankLinesThreeAndAHalf", "txtBlankLines", " 3.5 ", {}, "3.5"},
+        EntryCase{"BlankLinesNinePointFour", "txtBlankLines", "9.4", {}, "9.4"},
+        EntryCase{"BlankLinesTen", "txtBlankLines", "10", {"Invalid number. Must be between 0-9 Out of valid Range"}, "10"},
+        EntryCase{"BlankLinesNineAndAHalf", "txtBlankLines", "9.5", {"Invalid number. Must be between 0-9 Out of valid Range"}, "9.5"},
+        EntryCase{"BlankLinesNotANumber", "txtBlankLines", "abc", {"Invalid number. Must be between 0-9 Not numeric"}, "abc"},
+        EntryCase{"BlankLinesNegative", "txtBlankLines", "-1", {"Invalid number. Must be between 0-9 Out of valid Range"}, "-1"},
+        EntryCase{"DebugLevelFive", "txtDebugLevel", "5", {}, "5"},
+        EntryCase{"DebugLevelNegative", "txtDebugLevel", "-2", {"Invalid "}, "-2"},
+        EntryCase{"DebugLevelBlank", "txtDebugLevel", "  ", {"Invalid "}, ""},
+        EntryCase{"DebugLevelNegativeAndNotANumber", "txtDebugLevel", "-5x", {"Invalid ", "Invalid "}, "-5x"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainWindowTest, AnyBlankLinesTextPassesBeforeTheLoadHasFinished) {
     app::mainWindow().FormLoaded = false;

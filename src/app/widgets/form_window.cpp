@@ -87,7 +87,12 @@ FormWindow::FormWindow(platform::Form& form, std::function<void()> close_box, QW
 }
 
 FormWindow::~FormWindow() {
-    closing_ = true;
+    // The widgets go after this object: a focus leaving one as it goes must not reach a handler.
+    for (const Bound& b : bound_) {
+        if (!b.widget) continue;
+        b.widget->blockSignals(true);
+        b.widget->removeEventFilter(this);
+    }
     std::erase(Windows(), this);
     form_.on_show_modal = nullptr;
     form_.on_refresh = nullptr;
@@ -243,7 +248,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormWindow::Validate(size_t position, QWidget* widget) {
-    if (validating_ || syncing_ || closing_ || !widget->isVisible()) return;
+    if (validating_ || syncing_ || !widget->isVisible()) return;
     // A control that causes no validation (End) takes the focus without checking the entry.
     if (QWidget* next = QApplication::focusWidget(); next && next != widget) {
         for (const Bound& b : bound_)

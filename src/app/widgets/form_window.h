@@ -63,7 +63,6 @@ private:
     std::vector<Bound> bound_;
     bool syncing_ = false;
     bool validating_ = false;
-    bool closing_ = false;
     QEventLoop* modal_loop_ = nullptr;
     std::function<void()> after_sync_;
 };
