@@ -13,8 +13,12 @@ Seams& Current() {
     static RealProcessControl real_process;
     static FixedScreen no_display(1920, 1080);  // until the window toolkit installs its screen
     static NoLauncher no_launcher;
-    static Seams seams{&system_clock, &console_boxes, &no_events, &real_process, &no_display,
-                       &no_launcher};
+    static Seams seams{.clock = &system_clock,
+                       .boxes = &console_boxes,
+                       .events = &no_events,
+                       .process = &real_process,
+                       .screen = &no_display,
+                       .launcher = &no_launcher};
     return seams;
 }
 
@@ -23,6 +27,9 @@ void Merge(Seams& into, const Seams& from) {
     if (from.boxes) into.boxes = from.boxes;
     if (from.events) into.events = from.events;
     if (from.process) into.process = from.process;
+    if (from.files) into.files = from.files;
+    if (from.environment) into.environment = from.environment;
+    if (from.registry) into.registry = from.registry;
     if (from.screen) into.screen = from.screen;
     if (from.launcher) into.launcher = from.launcher;
 }
@@ -35,6 +42,34 @@ EventPump& events() { return *Current().events; }
 ProcessControl& process() { return *Current().process; }
 Screen& screen() { return *Current().screen; }
 Launcher& launcher() { return *Current().launcher; }
+
+Environment& environment() {
+    if (!Current().environment) {
+        static Environment real = Environment::ForThisProcess();
+        Current().environment = &real;
+    }
+    return *Current().environment;
+}
+
+FileSystem& files() {
+    if (!Current().files) {
+        static RealFileSystem real = [] {
+            RealFileSystem fs = RealFileSystem::ForThisProcess();
+            LayOutWindowsFolders(fs, environment());
+            return fs;
+        }();
+        Current().files = &real;
+    }
+    return *Current().files;
+}
+
+Registry& registry() {
+    if (!Current().registry) {
+        static FileRegistry real(DataPrefix() + "/registry.reg", HostUserName());
+        Current().registry = &real;
+    }
+    return *Current().registry;
+}
 
 void EndProcess(EndPath path) {
     process().End(path);

@@ -4,10 +4,13 @@
 // of a chosen size, a launcher that only records) for the span of a ScopedSeams and the previous
 // set comes back afterwards.
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/event_pump.h"
 #include "platform/launcher.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -17,6 +20,9 @@ struct Seams {
     MessageBoxes* boxes = nullptr;
     EventPump* events = nullptr;
     ProcessControl* process = nullptr;
+    FileSystem* files = nullptr;
+    Environment* environment = nullptr;
+    Registry* registry = nullptr;
     Screen* screen = nullptr;
     Launcher* launcher = nullptr;
 };
@@ -25,6 +31,11 @@ Clock& clock();
 MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
+// The real file system, environment and registry are made at their first use, so a process
+// whose tests install their own never touches the data prefix.
+FileSystem& files();
+Environment& environment();
+Registry& registry();
 Screen& screen();
 Launcher& launcher();
 

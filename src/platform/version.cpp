@@ -14,6 +14,7 @@ const VersionInfo& ProgramVersion() {
         v.minor = CORVANTIX_VERSION_MINOR;
         v.revision = CORVANTIX_VERSION_PATCH;
         v.legal_notice = "Copyright \xC2\xA9 2026 Corvantix. All rights reserved.";
+        v.company_name = "Zelqor";
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         v.exe_name = ec ? "corvantix" : exe.stem().string();

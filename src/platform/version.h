@@ -11,6 +11,7 @@ struct VersionInfo {
     int minor = 0;
     int revision = 0;
     std::string legal_notice;    // the status line's resting text
+    std::string company_name;    // the maker
     std::string exe_name;        // the program file's name without extension
     std::string program_folder;  // where the program runs from, without a trailing separator
 };

@@ -2,6 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/runtime_error.h"
+#include "qb/query_handling.h"
 #include "qb/session.h"
 #include "services/errors.h"
 #include "services/numeric.h"
@@ -16,28 +17,9 @@ Customers& State() {
     return state;
 }
 
-// The prompt after a failure was answered Yes: the query returns its result as it stands.
-struct QueryAbandoned {};
-
-// Runs a step under the query's handling: a member the version lacks is passed over (leaving its
-// number in ErrNum), any other failure is reported.
 template <class Step>
 void Handled(Step&& step) {
-    for (int attempts = 0;;) {
-        try {
-            step();
-            return;
-        } catch (const std::exception& e) {
-            if (services::ErrorNumber(e) == platform::errnum::SdkUnsupportedByVersion) {
-                services::errorState().ErrNum = platform::errnum::SdkUnsupportedByVersion;
-                return;
-            }
-            services::RecordError(e, "Customer Query Sub");
-            if (services::RetryInDebugger(attempts)) continue;
-            services::PromptExit("ERROR");
-            throw QueryAbandoned{};
-        }
-    }
+    HandledStep("Customer Query Sub", "ERROR", InDebugger::Retry, step);
 }
 
 int WholeNumber(const std::string& text) { return static_cast<int>(services::Val(text)); }
@@ -104,7 +86,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
             }
         }
         std::string iterator_id;
-        int16_t remaining = 1;
+        int32_t remaining = 1;  // a company may have more than 32 767 customers left to send
         while (remaining != 0) {
             std::shared_ptr<sdk::ResponseMsgSet> answer;
             step([&] {
@@ -124,12 +106,14 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
                 c.CustomerRetListObj = response.Detail();
                 if (iterate) {
                     iterator_id = response.IteratorID();
-                    const int count = response.IteratorRemainingCount();
-                    if (count > INT16_MAX || count < INT16_MIN)
-                        throw platform::RunTimeError(platform::errnum::Overflow, "Overflow");
-                    remaining = static_cast<int16_t>(count);
+                    remaining = response.IteratorRemainingCount();
                 }
             });
+            // 500: some customers could not be returned; those that came are kept.
+            if (responseStatus().StatusCode == 500)
+                services::fnDebug("Customer Query Sub status 500, kept " +
+                                  std::to_string(c.CustomerRetListObj ? c.CustomerRetListObj->Count() : 0) +
+                                  " customers: " + responseStatus().StatusMessage);
             if (!c.CustomerRetListObj) {
                 services::fnDebug("Customer Query Sub no customer ret list ");
                 break;

@@ -5,6 +5,7 @@
 #include "platform/runtime_error.h"
 #include "platform/text.h"
 #include "qb/item_cache.h"
+#include "qb/query_handling.h"
 #include "qb/session.h"
 #include "services/errors.h"
 #include "services/numeric.h"
@@ -16,25 +17,9 @@ namespace {
 
 constexpr int NoPermissionStatus = 3260;
 
-// The prompt after a failure was answered Yes: the query returns its result as it stands.
-struct QueryAbandoned {};
-
-// A statement under the query's handling: a member the version lacks is passed over (its number
-// left in ErrNum), any other failure is reported and ends the query.
 template <class Step>
 void Handled(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        if (services::ErrorNumber(e) == platform::errnum::SdkUnsupportedByVersion) {
-            services::errorState().ErrNum = platform::errnum::SdkUnsupportedByVersion;
-            return;
-        }
-        services::RecordError(e, "Item Query Sub");
-        if (services::errorState().DebugMode) services::BreakIfDebugging();
-        services::PromptExit("INFO");
-        throw QueryAbandoned{};
-    }
+    HandledStep("Item Query Sub", "INFO", InDebugger::BreakThenReport, step);
 }
 
 sdk::Object& ListFilter(sdk::Object& query) { return query["ORListQuery"]["ListFilter"]; }
@@ -92,33 +77,47 @@ bool ItemQuerySub(ItemQueryArgs& a) {
         });
         QBOpen(2);
         std::shared_ptr<sdk::Object> query;
-        Handled([&] {
-            s.MsgSetRq->ClearRequests();
-            s.MsgSetRq->SetOnError(1);
-            query = s.MsgSetRq->Append("ItemQueryRq");
-            (*query)["OwnerIDList"].Add(std::string("0"));
-        });
-        Handled([&] {
-            sdk::Object& choice = (*query)["ORListQuery"];
-            if (!a.ItemFullName.empty()) choice["FullNameList"].Add(a.ItemFullName);
-            if (!a.ListIDList.empty()) {
-                for (const std::string& id : a.ListIDList) choice["ListIDList"].Add(id);
-            } else {
-                QBListAdd(choice["ListIDList"], a.ItemListID);
+        // The first request of the query; a permission refusal of a later batch starts over with
+        // it, so the restarted iteration carries no iterator id of the refused one.
+        auto first_request = [&] {
+            Handled([&] {
+                sdk::RequestMsgSet& set = Required(s.MsgSetRq);
+                set.ClearRequests();
+                set.SetOnError(1);
+                query = set.Append("ItemQueryRq");
+                (*query)["OwnerIDList"].Add(std::string("0"));
+            });
+            Handled([&] {
+                sdk::Object& choice = (*query)["ORListQuery"];
+                if (!a.ItemFullName.empty()) choice["FullNameList"].Add(a.ItemFullName);
+                if (!a.ListIDList.empty()) {
+                    for (const std::string& id : a.ListIDList) choice["ListIDList"].Add(id);
+                } else {
+                    QBListAdd(choice["ListIDList"], a.ItemListID);
+                }
+            });
+            if (!selection) {
+                Handled([&] { ListFilter(*query)["ActiveStatus"].SetValue(a.ActiveStatus); });
             }
-        });
-        if (!selection) {
-            Handled([&] { ListFilter(*query)["ActiveStatus"].SetValue(a.ActiveStatus); });
-        }
-        if (!a.FromModifiedDate.empty())
-            Handled([&] { SetModifiedDate(ListFilter(*query)["FromModifiedDate"], a.FromModifiedDate); });
-        if (!a.ToModifiedDate.empty())
-            Handled([&] { SetModifiedDate(ListFilter(*query)["ToModifiedDate"], a.ToModifiedDate); });
+            if (!a.FromModifiedDate.empty())
+                Handled([&] { SetModifiedDate(ListFilter(*query)["FromModifiedDate"], a.FromModifiedDate); });
+            if (!a.ToModifiedDate.empty())
+                Handled([&] { SetModifiedDate(ListFilter(*query)["ToModifiedDate"], a.ToModifiedDate); });
+        };
+        first_request();
 
-        bool with_include_list = s.QBProductName == "bel" &&
-                                 platform::frmInternal().Get("chkDoIncludesRetElementsItems").value == 1 &&
-                                 s.QBMaxXMLVersion.value_or(0) >= 4;
+        // The option is read whatever the product: reading it loads the internal settings form,
+        // whose saved values then apply.
+        const bool include_option =
+            platform::frmInternal().Get("chkDoIncludesRetElementsItems").value == 1;
+        bool with_include_list =
+            include_option && s.QBProductName == "bel" && s.QBMaxXMLVersion.value_or(0) >= 4;
+        bool continuation = false;  // the request in the set continues an iteration
         for (;;) {  // once more after a refusal for lack of permission
+            if (continuation) {
+                first_request();
+                continuation = false;
+            }
             if (with_include_list) {
                 s.ItemIncludeList = ItemIncludeElements();
                 for (const std::string& name : s.ItemIncludeList)
@@ -158,8 +157,14 @@ bool ItemQuerySub(ItemQueryArgs& a) {
                         remaining = response.IteratorRemainingCount();
                     }
                 });
-                if (code == 1 || code == 500) return result;
-                if (code > 0) {
+                if (code == 1) return result;
+                // 500: some of the items could not be returned; those that came are kept, or a
+                // subtotal or sales tax item missing from the cache would be moved by Sort.
+                if (code == 500)
+                    services::fnDebug("Item Query Sub status 500, kept " +
+                                      std::to_string(items ? items->Count() : 0) + " items: " +
+                                      responseStatus().StatusMessage);
+                if (code > 0 && code != 500) {
                     services::fnDebug("Item " + a.ItemFullName + " could not be retried from QuickBooks\r\nError = " +
                                       std::to_string(code) + " " + responseStatus().StatusMessage);
                     services::fnDebug(s.MsgSetRq->ToXMLString());
@@ -193,6 +198,7 @@ bool ItemQuerySub(ItemQueryArgs& a) {
                     }
                 }
                 if (!iterate) break;
+                continuation = true;
                 Handled([&] {
                     s.MsgSetRq->ClearRequests();
                     s.MsgSetRq->SetOnError(0);

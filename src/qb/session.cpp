@@ -263,6 +263,7 @@ OpenOutcome OpenOnce(int OpenMode) {
             s.FFN = s.SessionManagerObj->GetCurrentCompanyFileName();
             s.QBTlgFileName = s.FFN + ".LTG";
         });
+        services::SetCompanyFileSource([] { return session().FFN; });
         Covered(Handling::General, [&] { services::fnDebug("QB Open, FFN=" + s.FFN); });
         Covered(Handling::General, [&] { ReadHost(s); });
         FindHighestVersion(s);

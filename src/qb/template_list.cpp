@@ -3,6 +3,7 @@
 #include "platform/runtime_error.h"
 #include "platform/seams.h"
 #include "platform/version.h"
+#include "qb/query_handling.h"
 #include "qb/session.h"
 #include "services/errors.h"
 #include "services/trace.h"
@@ -21,7 +22,7 @@ void TemplateQuerySub() {
     TemplateList& t = templateList();
     t.TemplateColl = services::NewCollection<std::shared_ptr<const sdk::Object>>();
     QBOpen(2);
-    sdk::RequestMsgSet& set = *session().MsgSetRq;
+    sdk::RequestMsgSet& set = Required(session().MsgSetRq);
     set.ClearRequests();
     set.SetOnError(1);
     try {

@@ -18,6 +18,7 @@
 #include "services/errors.h"
 #include "services/message_box.h"
 #include "services/numeric.h"
+#include "services/registry_access.h"
 #include "services/trace.h"
 
 namespace screen {
@@ -208,8 +209,9 @@ std::string PickHeaderValues(ScreenRead& s) {
         return "";
     }
     bool dated = false;
+    const std::string short_date = services::ShortDateFormat();
     for (int i = s.TemplateFieldIndex + 1 + shift; i <= s.TemplateFieldIndex + 2 && !dated; ++i) {
-        if (!ReadsAsDate(fields[static_cast<size_t>(i)])) continue;
+        if (!ReadsAsDate(fields[static_cast<size_t>(i)], short_date)) continue;
         s.ScreenTrnsDate = fields[static_cast<size_t>(i)];
         s.NumberFieldIndex = static_cast<std::int16_t>(i + 1);
         dated = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms.h"
+#include "platform/runtime_error.h"
 #include "qb/item_cache.h"
 #include "qb/item_query.h"
 #include "qb/session.h"
@@ -95,4 +96,38 @@ TEST_F(ItemQuery, AnItemAlreadyCachedIsNotStoredAgain) {
     EXPECT_TRUE(ItemQuerySub(again));
     EXPECT_EQ(itemX().ItemXCount, ItemsInSample);
     EXPECT_FALSE(record);
+}
+
+TEST_F(ItemQuery, ABatchAnsweredWithStatus500KeepsItsItems) {
+    simulator->FailWithStatusLater("ItemQueryRq", {500, "Warn", "Some objects were not found"}, 1,
+                                   true);
+    EXPECT_TRUE(LoadAll("10"));
+    EXPECT_EQ(SentQueries().size(), 4u);  // 34 items, 10 a batch: the batches go on after it
+    EXPECT_EQ(itemX().ItemXCount, ItemsInSample);
+    EXPECT_TRUE(Traced("Item Query Sub status 500, kept 10 items"));
+}
+
+TEST_F(ItemQuery, APermissionRefusalOfALaterBatchStartsTheQueryAgain) {
+    simulator->FailWithStatusLater("ItemQueryRq", {3260, "Error", "Insufficient permission"}, 1);
+    EXPECT_TRUE(LoadAll("10"));
+    const auto sent = SentQueries();
+    ASSERT_EQ(sent.size(), 6u);  // a batch, the refused batch, then four batches from the start
+    EXPECT_NE(sent[1].find("iterator=\"Continue\""), std::string::npos);
+    EXPECT_NE(sent[2].find("iterator=\"Start\""), std::string::npos);
+    EXPECT_EQ(sent[2].find("iteratorID"), std::string::npos);  // the refused iteration's id is gone
+    EXPECT_NE(sent[2].find("<IncludeRetElement>FullName</IncludeRetElement>"), std::string::npos);
+    EXPECT_NE(sent[3].find("iterator=\"Continue\""), std::string::npos);
+    // The first batch was stored before the refusal and comes again with the new iteration.
+    EXPECT_EQ(itemX().ItemXCount, ItemsInSample + 10);
+    EXPECT_TRUE(Traced("Item Query Sub Exit"));
+}
+
+TEST_F(ItemQuery, AFailedOpenIsReportedThroughTheHandler) {
+    QBClose();
+    simulator->FailWithError("HostQueryRq", platform::errnum::InvalidProcedureCall, "lost",
+                             qbsim::Repeat::Always);
+    boxes.Expect(platform::box::AnswerYes, "QB Open Err=5 lost");
+    boxes.Expect(platform::box::AnswerYes, "Item Query Sub Err=91");
+    EXPECT_FALSE(LoadAll("10"));
+    EXPECT_EQ(itemX().ItemXCount, 0);
 }

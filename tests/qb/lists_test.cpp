@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "platform/forms.h"
 #include "platform/runtime_error.h"
 #include "qb/customers.h"
+#include "qb/sales_tax_codes.h"
 #include "qb/session.h"
 #include "qb/template_list.h"
 #include "qb_fixture.h"
@@ -97,7 +99,126 @@ TEST_F(CustomerQuery, AFailedSendIsReportedAndGivesFalse) {
     EXPECT_EQ(boxes.Shown().at(0).title, "Corvantix ERROR");
 }
 
+TEST_F(CustomerQuery, FortyThousandCustomersLoadInBatchesOf500) {
+    pugi::xml_node root = simulator->company().Root();
+    const pugi::xml_node model = root.child("CustomerRet");
+    for (int i = 0; i < 40000; ++i) {
+        pugi::xml_node copy = root.append_copy(model);
+        const std::string name = "Generated " + std::to_string(i);
+        copy.child("ListID").text().set(("G" + std::to_string(i) + "-1767225600").c_str());
+        copy.child("Name").text().set(name.c_str());
+        copy.child("FullName").text().set(name.c_str());
+    }
+    platform::frmMain().Get("lblIterationMax").text = "500";
+    SdkCollection cache = customers().CustomerCache;
+    EXPECT_TRUE(CustomerQuerySub("", "", "", true, "500", &cache));
+    EXPECT_EQ(SentQueries().size(), 81u);  // 40 008 active customers
+    EXPECT_EQ(cache->size(), 40008u);
+    EXPECT_EQ(customers().CustomerName, "Generated 39999");
+    EXPECT_TRUE(Traced("Customer Query Sub Exit"));
+}
+
+TEST_F(CustomerQuery, ABatchAnsweredWithStatus500KeepsItsCustomers) {
+    simulator->FailWithStatusLater("CustomerQueryRq", {500, "Warn", "Some objects were not found"}, 0,
+                                   true);
+    platform::frmMain().Get("lblIterationMax").text = "4";
+    SdkCollection cache = customers().CustomerCache;
+    EXPECT_TRUE(CustomerQuerySub("", "", "", true, "4", &cache));
+    EXPECT_EQ(cache->size(), 8u);
+    EXPECT_TRUE(Traced("Customer Query Sub status 500, kept 4 customers"));
+}
+
+class SalesTaxCodes : public QbTest {
+protected:
+    // The start-up's call.
+    bool LoadCodes() {
+        SalesTaxCodeTable& t = salesTaxCodeTable();
+        SalesTaxCodeQueryArgs args{.NamesOut = &t.SalesTaxCodeNames, .CodeColl = &t.SalesTaxCodeColl};
+        const bool result = SalesTaxCodeQuerySub(args);
+        t.SalesTaxCodeCount = t.UpperBound();
+        return result;
+    }
+    std::vector<std::string> SentQueries() const { return Sent("SalesTaxCodeQueryRq"); }
+};
+
+TEST_F(SalesTaxCodes, ThePackagesCodesReplaceTheSeed) {
+    SeedSalesTaxCodes();
+    EXPECT_TRUE(LoadCodes());
+    const SalesTaxCodeTable& t = salesTaxCodeTable();
+    // The active codes, as the package spells them; the inactive Exm is not asked for.
+    EXPECT_EQ(t.SalesTaxCodeNames, (std::vector<std::string>{"Tax", "Non", "Out", ""}));
+    EXPECT_EQ(t.SalesTaxCodeCount, 3);
+    EXPECT_EQ(t.SalesTaxCodeColl->size(), 3u);
+    // The design check box asks for element lists only of the product that needs them.
+    EXPECT_EQ(SentQueries().at(0).find("IncludeRetElement"), std::string::npos);
+
+    std::vector<bool> active;
+    SalesTaxCodeQueryArgs args{.ActiveOut = &active};
+    EXPECT_TRUE(SalesTaxCodeQuerySub(args));
+    EXPECT_EQ(active, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(SalesTaxCodes, StatusAnswers) {
+    struct Row {
+        const char* what;
+        qbsim::Status status;
+        int after_refusals;  // 0: the status answers in place of the codes
+        bool keep_answer;
+        bool result;
+        size_t requests;
+    };
+    const Row rows[] = {
+        {"nothing matched", {1, "Info", "no match"}, 0, false, false, 1},
+        {"500 with codes", {500, "Warn", "Some objects were not found"}, 0, true, true, 1},
+        {"500 without codes", {500, "Warn", "Some objects were not found"}, 0, false, false, 1},
+        {"one refusal", {3260, "Error", "Insufficient permission"}, 0, false, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        simulator->ClearLog();
+        simulator->FailWithStatusLater("SalesTaxCodeQueryRq", row.status, 0, row.keep_answer);
+        EXPECT_EQ(LoadCodes(), row.result);
+        EXPECT_EQ(SentQueries().size(), row.requests);
+        EXPECT_EQ(salesTaxCodeTable().SalesTaxCodeCount, row.result ? 3 : 0);
+    }
+    EXPECT_EQ(platform::frmMain().Get("lblCopyright").text, "Retrying for permissions");
+    EXPECT_NE(SentQueries().back().find("<IncludeRetElement>IsActive</IncludeRetElement>"),
+              std::string::npos);
+    EXPECT_TRUE(Traced("Sales Tax Code Query Sub status 500, kept 3 codes"));
+}
+
+TEST_F(SalesTaxCodes, ASecondRefusalIsShownWhateverTheFilter) {
+    simulator->FailWithStatus("SalesTaxCodeQueryRq", {3260, "Error", "Insufficient permission"},
+                              qbsim::Repeat::Always);
+    platform::frmMain().Choose("optStopOnNone");
+    boxes.Expect(platform::box::AnswerYes, "Salex Tax Code Query Status: Code = 3260");
+    EXPECT_FALSE(LoadCodes());
+    EXPECT_EQ(SentQueries().size(), 2u);
+}
+
+TEST_F(SalesTaxCodes, AFailedOpenLeavesOneEmptyEntry) {
+    QBClose();
+    simulator->FailWithError("HostQueryRq", platform::errnum::InvalidProcedureCall, "lost");
+    boxes.Expect(platform::box::AnswerYes, "QB Open Err=5 lost");
+    SeedSalesTaxCodes();
+    EXPECT_FALSE(LoadCodes());
+    EXPECT_EQ(salesTaxCodeTable().SalesTaxCodeNames, std::vector<std::string>{""});
+    EXPECT_EQ(salesTaxCodeTable().SalesTaxCodeCount, 0);
+}
+
 class Templates : public QbTest {};
+
+TEST_F(Templates, AFailedOpenGoesToTheCaller) {
+    QBClose();
+    simulator->FailWithError("HostQueryRq", platform::errnum::InvalidProcedureCall, "lost");
+    boxes.Expect(platform::box::AnswerYes, "QB Open Err=5 lost");
+    try {
+        TemplateQuerySub();
+        FAIL() << "a template query without a request set went on";
+    } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(e.number, 91);
+    }
+}
 
 TEST_F(Templates, KeepsEveryTemplateAndCopiesTheActiveNamesInOrder) {
     ResetTemplateNames();

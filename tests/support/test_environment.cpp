@@ -9,25 +9,31 @@
 #include "platform/forms.h"
 #include "services/errors.h"
 #include "services/folders.h"
+#include "services/settings.h"
 #include "services/trace.h"
 #include "qb/company.h"
 #include "qb/custom_fields.h"
 #include "qb/customers.h"
 #include "qb/session.h"
 #include "qb/item_cache.h"
+#include "qb/items_iif.h"
+#include "qb/sales_tax_codes.h"
 #include "qb/template_list.h"
+#include "screen/auxiliary.h"
 #include "screen/keyboard.h"
 #include "screen/screen_read.h"
 #include "screen/window_search.h"
 #include "sort/adapters.h"
+#include "sort/line_weights.h"
 #include "sort/sort_command.h"
+#include "startup/main_form_load.h"
+#include "startup/startup.h"
 #include "txn/data_ext.h"
 #include "txn/txn_mod.h"
 #include "txn/txn_query.h"
 
 namespace testsupport {
 
-namespace {
 void ResetModuleState() {
     platform::ResetForms();
     app::ResetMainWindow();
@@ -35,26 +41,35 @@ void ResetModuleState() {
     services::ResetErrorState();
     services::ResetTraceState();
     services::ResetFolders();
+    services::ResetSettingsSave();
+    services::ResetIniReader();
     qb::ResetSessionState();
     qb::ResetCompanyRecord();
     qb::ResetCustomFieldDefs();
     qb::ResetTemplateList();
     qb::ResetCustomers();
     qb::ResetItemX();
+    qb::ResetItemsIIFLists();
+    qb::ResetSalesTaxCodeTable();
     txn::ResetTxnCollections();
     txn::ResetKeptModRqs();
     txn::ResetDataExtBatch();
     screen::ResetScreenRead();
+    screen::ResetAuxiliaryScreen();
     screen::ResetKeySending();
     screen::ResetWindowSearch();
     sort::ResetCurrentTxn();
     sort::ResetSortCommand();
+    sort::ResetLineWeights();
+    startup::ResetMainFormState();
+    startup::ResetStartUp();
 }
-}  // namespace
 
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
-      seams_(platform::Seams{&clock, &boxes, &events, &process, &display, &launcher}) {
+      seams_(platform::Seams{&clock, &boxes, &events, &process, &files, &environment, &registry,
+                             &display, &launcher}) {
+    platform::SeedWindows7(registry, "kim");
     ResetModuleState();
 }
 

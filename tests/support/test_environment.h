@@ -1,8 +1,9 @@
 #pragma once
 // The environment every test of the program's behaviour runs in: a manual clock, message boxes
 // answered from a script (an unexpected box fails the test), a scripted event pump, a process end
-// that throws ProgramEnded, a 1 920 x 1 080 screen, a launcher that records what it was asked to
-// start, and every module's state back at its start.
+// that throws ProgramEnded, a file system in memory, a Windows 7 environment for the user "kim",
+// a registry in memory seeded as Windows 7 seeds it, a 1 920 x 1 080 screen, a launcher that
+// records what it was asked to start, and every module's state back at its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,9 @@ protected:
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedEventPump events;
     platform::TestProcessControl process;
+    platform::MemoryFileSystem files;
+    platform::Environment environment = platform::Environment::Windows7("kim");
+    platform::MemoryRegistry registry;
     platform::FixedScreen display{1920, 1080};
     platform::RecordingLauncher launcher;
 
@@ -40,6 +44,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Every module's record back at its start, as a fresh program has it.
+void ResetModuleState();
 
 std::string ReadFile(const std::filesystem::path& path);
 std::filesystem::path SourcePath(const std::string& relative);

@@ -118,6 +118,8 @@ public:
     // Activates the top-level window of hwnd; false when the window does not exist.
     virtual bool SetForegroundWindow(Hwnd hwnd) = 0;
     virtual Hwnd GetForegroundWindow() = 0;
+    // Gives the keyboard focus to hwnd; answers the window that had it, 0 when hwnd does not exist.
+    virtual Hwnd SetFocus(Hwnd hwnd) = 0;
 
     // --- keys and clipboard ---
     // Sends keys in the sender's notation to the foreground window. A malformed string raises

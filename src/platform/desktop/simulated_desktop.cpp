@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
@@ -341,6 +342,13 @@ bool SimulatedDesktop::SetForegroundWindow(Hwnd hwnd) {
     if (!Find(hwnd) || hwnd == desktop_window_) return false;
     Activate(hwnd);
     return true;
+}
+
+Hwnd SimulatedDesktop::SetFocus(Hwnd hwnd) {
+    CountCall();
+    if (!Find(hwnd)) return 0;
+    // Windows answers NULL for the first focus too; the previous focus 0 reads the same.
+    return std::exchange(focus_, hwnd);
 }
 
 Hwnd SimulatedDesktop::GetForegroundWindow() {

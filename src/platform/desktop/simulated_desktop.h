@@ -73,6 +73,7 @@ public:
     Hwnd Root(Hwnd hwnd) const;  // the top-level window that hwnd is or is inside
     bool Exists(Hwnd hwnd) const { return Find(hwnd) != nullptr; }
     Hwnd CurrentForeground() const { return foreground_; }
+    Hwnd CurrentFocus() const { return focus_; }
     std::vector<Hwnd> Children(Hwnd hwnd) const;  // z-order, top first; 0: the top-level windows
 
     // --- what tests read back ---
@@ -112,6 +113,7 @@ public:
     bool SetWindowPos(Hwnd hwnd, Hwnd insert_after, unsigned flags) override;
     void AppActivate(const std::string& title) override;
     bool SetForegroundWindow(Hwnd hwnd) override;
+    Hwnd SetFocus(Hwnd hwnd) override;
     Hwnd GetForegroundWindow() override;
     void SendKeys(const std::string& keys, bool wait) override;
     void ClipboardClear() override;
@@ -152,6 +154,7 @@ private:
     Hwnd next_handle_;
     std::map<Hwnd, Window> windows_;
     Hwnd foreground_ = 0;
+    Hwnd focus_ = 0;
     std::optional<std::string> clipboard_;
     bool clipboard_locked_ = false;
     long calls_ = 0;

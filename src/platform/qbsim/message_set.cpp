@@ -149,6 +149,9 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
         } else {
             RequestContext ctx{company, session, hooks, name};
             answer = Run(handler->second, request, response, ctx);
+            if (hooks.status_over_answer) {
+                if (std::optional<Status> over = hooks.status_over_answer(name)) answer.status = *over;
+            }
         }
         WriteResponse(out, response, answer);
         if (hooks.after_request) {

@@ -52,6 +52,8 @@ struct MessageSetHooks {
     // Before each request: a status to answer it with instead of answering it (a test's fault).
     // It may also throw, which ends the whole document there.
     std::function<std::optional<Status>(const std::string& request_name)> before_request;
+    // After a request was answered: a status to give the answer in place of its own.
+    std::function<std::optional<Status>(const std::string& request_name)> status_over_answer;
     std::function<void(const AnsweredRequest&)> after_request;
     std::function<void(const DisplayRequest&)> on_display;
 };

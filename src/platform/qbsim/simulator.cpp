@@ -25,9 +25,19 @@ void Simulator::FailWithError(const std::string& name, int32_t number,
     faults_.emplace(name, Fault{std::nullopt, number, description, repeat});
 }
 
-std::optional<Simulator::Fault> Simulator::TakeFault(const std::string& name) {
-    auto it = faults_.find(name);
-    if (it == faults_.end()) return std::nullopt;
+void Simulator::FailWithStatusLater(const std::string& name, Status status, int after,
+                                    bool keep_answer) {
+    faults_.emplace(name, Fault{std::move(status), 0, "", Repeat::Once, after, keep_answer});
+}
+
+std::optional<Simulator::Fault> Simulator::TakeFault(const std::string& name, bool keep_answer) {
+    auto [first, last] = faults_.equal_range(name);
+    auto it = std::find_if(first, last, [&](const auto& f) { return f.second.keep_answer == keep_answer; });
+    if (it == last) return std::nullopt;
+    if (it->second.after > 0) {
+        --it->second.after;
+        return std::nullopt;
+    }
     Fault fault = it->second;
     if (fault.repeat == Repeat::Once) faults_.erase(it);
     return fault;
@@ -114,6 +124,10 @@ std::string Simulator::ProcessRequest(const std::string& ticket, const std::stri
         if (!fault) return std::nullopt;
         if (!fault->status) Raise(fault->number, fault->description);
         return fault->status;
+    };
+    hooks.status_over_answer = [this](const std::string& name) -> std::optional<Status> {
+        std::optional<Fault> fault = TakeFault(name, true);
+        return fault ? fault->status : std::nullopt;
     };
     hooks.after_request = [this](const AnsweredRequest& answered) {
         requests_.push_back(answered);

@@ -64,6 +64,10 @@ public:
     // "CloseConnection"). A status fault answers that request with the status instead; an error
     // fault throws platform::RunTimeError from the call (for a request: when it is reached).
     void FailWithStatus(const std::string& name, Status status, Repeat repeat = Repeat::Once);
+    // A status fault that lets `after` requests of that name through first and, with keep_answer,
+    // answers the request as usual with only its status replaced (a batch that came in part).
+    void FailWithStatusLater(const std::string& name, Status status, int after,
+                             bool keep_answer = false);
     void FailWithError(const std::string& name, int32_t number, const std::string& description,
                        Repeat repeat = Repeat::Once);
     void ClearFaults() { faults_.clear(); }
@@ -97,9 +101,11 @@ private:
         int32_t number = 0;
         std::string description;
         Repeat repeat = Repeat::Once;
+        int after = 0;  // requests let through before it fires
+        bool keep_answer = false;
     };
-    // The fault set for `name`, taken off when it fires once.
-    std::optional<Fault> TakeFault(const std::string& name);
+    // The fault set for `name` (of the kind keep_answer asks for), taken off when it fires once.
+    std::optional<Fault> TakeFault(const std::string& name, bool keep_answer = false);
     void ThrowIfFaulted(const std::string& call);
     void CheckTicket(const std::string& ticket) const;
     void CheckPackageReady() const;
