@@ -1,9 +1,6 @@
 #include "app/dialogs.h"
 
-#include <filesystem>
 #include <functional>
-#include <fstream>
-#include <locale>
 #include <sstream>
 
 #include "app/main_window.h"
@@ -18,6 +15,7 @@
 #include "services/folders.h"
 #include "services/message_box.h"
 #include "services/trace.h"
+#include "startup/main_form_load.h"
 
 namespace app {
 
@@ -28,10 +26,7 @@ DialogsState& State() {
     return state;
 }
 
-std::string BuildText() {
-    const platform::VersionInfo& v = platform::ProgramVersion();
-    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
-}
+const std::string& BuildText() { return startup::mainFormState().BuildText; }
 
 void SetText(platform::Form& form, const char* name, const std::string& text) { form.Get(name).text = text; }
 
@@ -39,7 +34,6 @@ void OnClick(platform::Form& form, const char* name, std::function<void()> handl
     Designed(form, name).on_click = [handler = std::move(handler)](platform::Control&) { handler(); };
 }
 
-constexpr const char* kMakerName = "Zelqor";
 constexpr int32_t kRed = 0x0000FF;
 constexpr double kLargeFileKb = 1000000;
 
@@ -54,9 +48,8 @@ std::string KilobyteText(uintmax_t bytes) {
 
 // Shows a company or log file's size; true when the file is large.
 bool ShowFileSize(const std::string& path, platform::Control& label) {
-    std::error_code ec;
-    const uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (ec) return false;
+    if (!platform::files().FileExists(path)) return false;
+    const auto bytes = static_cast<uintmax_t>(platform::files().FileSize(path));
     label.text = KilobyteText(bytes);
     if (static_cast<double>(bytes) / 1024.0 <= kLargeFileKb) return false;
     label.fore_color = kRed;
@@ -71,20 +64,6 @@ void OpenFolder(const std::string& folder) {
 
 DialogsState& dialogs() { return State(); }
 void ResetDialogs() { State() = DialogsState{}; }
-
-void frmSplash_Load() {
-    platform::Form& f = platform::frmSplash();
-    const std::string product = platform::ProductName;
-    SetText(f, "lblVersion", "Build " + BuildText());
-    f.caption = product;
-    if (product.size() > 30) f.Get("lblProductName").font.size = 16;
-    SetText(f, "lblCompany", kMakerName);
-    SetText(f, "lblCopyright", platform::ProgramVersion().legal_notice);
-    SetText(f, "lblPlatform", "Windows 2003, XP");
-    SetText(f, "lblProductName", product);
-    f.caption += " Bld" + BuildText();
-    SetText(f, "lblWorkingFolder", services::folders().ProdPath);
-}
 
 void Frame1_Click() {
     services::errorState().MsgAnswer = static_cast<int>(platform::OpenWithDesktop(kProductWebAddress));
@@ -109,7 +88,7 @@ void frmAbout_Load() {
     SetText(f, "lblVersion", "Build " + BuildText());
     SetText(f, "lblTitle", product);
     SetText(f, "lblDescription", product + " sorts the lines of a sales transaction");
-    SetText(f, "lblCompany", std::string(kMakerName) + "\r\nwww.corvantix.example\r\nContact: support@corvantix.example");
+    SetText(f, "lblCompany", v.company_name + "\r\nwww.corvantix.example\r\nContact: support@corvantix.example");
     SetText(f, "LblCopyright", v.legal_notice);
     SetText(f, "lblWorkingFolder", folders.ProdPath);
     SetText(f, "lblExeFolder", folders.ProgramProductFolder);
@@ -132,7 +111,7 @@ void frmAbout_Load() {
     });
     step([&] {
         if (session.FFN.empty()) return;
-        if (!std::filesystem::exists(session.FFN)) {
+        if (!platform::files().FileExists(session.FFN)) {
             services::fnDebug("frm About load - QB file not found " + session.FFN);
             return;
         }
@@ -168,14 +147,14 @@ void frmEUA_Load() {
     services::SetFormTopMost(f);
     SetText(f, "Text1", "");
     const std::string path = services::folders().ProdPath + "EUA" + ".txt";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!platform::files().FileExists(path)) {
         services::fnDebug("frm eua = file not found " + path);
         f.Hide();
         f.hidden_by_load = true;
         return;
     }
     services::fnDebug("frm eua = file found " + path);
+    std::istringstream in(platform::files().ReadAll(path));
     std::string text;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -185,7 +164,6 @@ void frmEUA_Load() {
 }
 
 void InstallDialogHandlers() {
-    platform::frmSplash().on_load = [](platform::Form&) { frmSplash_Load(); };
     OnClick(platform::frmSplash(), "Frame1", Frame1_Click);
 
     OnClick(platform::frmInternal(), "cmdClose", frmInternal_cmdClose_Click);

@@ -1,5 +1,5 @@
 #pragma once
-// The handlers of the splash form, the internal settings form and the three forms nothing opens
+// The handlers of the splash form's frame, the internal settings form's buttons and the three forms nothing opens
 // (about, agreement, read-me), over the forms model.
 #include <string>
 
@@ -14,11 +14,10 @@ struct DialogsState {
 DialogsState& dialogs();
 void ResetDialogs();
 
-// Installs the handlers of frmSplash, frmInternal, frmAbout, frmEUA and frmReadMe.
+// Installs the handlers of frmSplash, frmInternal, frmAbout, frmEUA and frmReadMe (the loads of
+// the splash and internal settings forms are the start-up's).
 void InstallDialogHandlers();
 
-// The splash form's labels as its load fills them.
-void frmSplash_Load();
 void Frame1_Click();
 void frmInternal_cmdClose_Click();
 void frmInternal_cmdReturn_Click();

@@ -12,6 +12,7 @@
 #include "services/message_box.h"
 #include "services/numeric.h"
 #include "sort/sort_command.h"
+#include "startup/main_form_load.h"
 
 namespace app {
 
@@ -50,72 +51,7 @@ void NoSettingsStore() {
     throw platform::RunTimeError(platform::errnum::InvalidProcedureCall, "no settings store installed");
 }
 
-void TakeStripLayout() {
-    platform::Form& f = platform::frmMain();
-    platform::MainWindowLayout& layout = platform::mainWindowLayout();
-    layout.MainBackColor = f.back_color;
-    f.geometry.width = 2900;
-    f.geometry.height = 2350;
-    const platform::Control& go = Main("cmdGo");
-    layout.SortButtonCaption = go.caption;
-    layout.SortButtonFont = go.font;
-    layout.SortButtonFontSize = static_cast<int32_t>(std::nearbyint(go.font.size));
-    layout.SortButtonHeight = go.geometry.height;
-    layout.SortButtonWidth = go.geometry.width;
-    layout.CompactWidth = f.geometry.width;
-    layout.StripHeight = layout.CompactHeight = f.geometry.height;
-    layout.EndButtonLeft = Main("cmdEnd").geometry.left;
-    layout.EndButtonTop = Main("cmdEnd").geometry.top;
-    layout.SaveButtonLeft = Main("cmdSave").geometry.left;
-    layout.SaveButtonTop = Main("cmdSave").geometry.top;
-    layout.ExpandButtonLeft = Main("cmdExpand").geometry.left;
-    layout.ExpandButtonTop = Main("cmdExpand").geometry.top;
-    layout.StatusLabelLeft = Main("lblCopyright").geometry.left;
-    layout.StatusLabelTop = Main("lblCopyright").geometry.top;
-    const platform::ScreenSize screen = platform::screen().PrimarySize();
-    f.geometry.left = services::errorState().DebugMode ? 16000 : std::max(0, screen.width - f.geometry.width);
-    layout.CompactLeft = f.geometry.left;
-    f.geometry.top = 0;
-}
-
-bool doCompressCheck() {
-    platform::Form& f = platform::frmMain();
-    platform::MainWindowLayout& layout = platform::mainWindowLayout();
-    platform::Geometry& go = Main("cmdGo").geometry;
-    platform::Geometry& end = Main("cmdEnd").geometry;
-    platform::Geometry& save = Main("cmdSave").geometry;
-    platform::Geometry& expand = Main("cmdExpand").geometry;
-    platform::Geometry& status = Main("lblCopyright").geometry;
-    if (Main("chkCompressedWindow").value == 1) {
-        end.left = go.width;
-        end.top = go.top;
-        Main("cmdGo").font.size = 8;
-        go.width = layout.SortButtonWidth + 500;
-        end.left = go.left + go.width;
-        go.height = end.height;
-        status.top = go.top + go.height;
-        save.top = status.top + status.height;
-        expand.top = save.top;
-        f.geometry.height = 1300;
-        layout.StripHeight = f.geometry.height;
-        return true;
-    }
-    layout.StripHeight = layout.CompactHeight;
-    f.geometry.height = layout.CompactHeight;
-    end.left = layout.EndButtonLeft;
-    end.top = layout.EndButtonTop;
-    save.top = layout.SaveButtonTop;
-    save.left = layout.SaveButtonLeft;
-    status.top = layout.StatusLabelTop;
-    expand.top = layout.ExpandButtonTop;
-    expand.left = layout.ExpandButtonLeft;
-    // The font as designed (9.75 points), not the whole points the layout also records.
-    Main("cmdGo").font = layout.SortButtonFont;
-    go.width = layout.SortButtonWidth;
-    go.height = layout.SortButtonHeight;
-    Main("cmdGo").caption = layout.SortButtonCaption;
-    return true;
-}
+bool doCompressCheck() { return startup::DoCompressCheck(); }
 
 bool DoAlwaysOnTop() {
     if (Main("chkAlwaysOnTop").value == 1)
@@ -203,7 +139,7 @@ void fraBase_DblClick(int Index) {
 bool txtBlankLines_Validate() {
     platform::Control& box = Main("txtBlankLines");
     box.text = platform::TrimBlanks(box.text);
-    if (box.text.empty() || !State().FormLoaded) return true;
+    if (box.text.empty() || !startup::mainFormState().FormLoaded) return true;
     std::string value = box.text;
     std::string reason;
     if (services::ItemParseEDI(value, 0, 9, false, false, false, &reason)) return true;

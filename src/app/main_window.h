@@ -15,7 +15,6 @@ namespace app {
 [[noreturn]] void NoSettingsStore();
 
 struct MainWindowState {
-    bool FormLoaded = false;  // the main form's load has finished
     // The control that is to get the focus after a handler (End answered No: "cmdGo"); the
     // window toolkit gives it the focus and clears this.
     std::string FocusTo;
@@ -33,10 +32,6 @@ platform::Control& Designed(platform::Form& form, const std::string& name, int i
 
 // Installs every handler of the main form on the model's controls.
 void InstallMainWindowHandlers();
-
-// The strip's geometry as the load leaves the compact strip, taken into MainWindowLayout, and
-// the window placed at the screen's right edge (at 16000 in developer mode).
-void TakeStripLayout();
 
 // Lays the strip out compressed or not, by "Compressed Window"; returns True.
 bool doCompressCheck();

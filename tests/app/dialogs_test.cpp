@@ -3,12 +3,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <fstream>
 
 #include "main_window_fixture.h"
 #include "platform/version.h"
 #include "qb/session.h"
 #include "services/folders.h"
+#include "startup/main_form_load.h"
 
 namespace {
 
@@ -43,19 +43,6 @@ TEST_F(DialogsTest, TheAboutFormsFoldersOpenAsOneArgumentEachAndSystemInformatio
     EXPECT_EQ(launcher.started.size(), 2u) << "no system information program is started";
 }
 
-TEST_F(DialogsTest, TheSplashShowsTheBuildThePlatformsAndTheWorkingFolder) {
-    platform::Form& splash = platform::frmSplash();
-    splash.Load();
-    const platform::VersionInfo& v = platform::ProgramVersion();
-    const std::string build =
-        std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
-    EXPECT_EQ(splash.caption, "Corvantix Bld" + build);
-    EXPECT_EQ(splash.Get("lblVersion").text, "Build " + build);
-    EXPECT_EQ(splash.Get("lblPlatform").text, "Windows 2003, XP");
-    EXPECT_EQ(splash.Get("lblWorkingFolder").text, services::folders().ProdPath);
-    EXPECT_EQ(splash.Get("lblProductName").font.size, 20.25) << "a short product name keeps its size";
-}
-
 TEST_F(DialogsTest, TheAgreementFormShowsTheAgreementFileOrHidesWithoutIt) {
     platform::Form& eua = platform::frmEUA();
     eua.Show();
@@ -63,7 +50,7 @@ TEST_F(DialogsTest, TheAgreementFormShowsTheAgreementFileOrHidesWithoutIt) {
     EXPECT_TRUE(Traced("frm eua = file not found " + services::folders().ProdPath + "EUA.txt"));
     eua.Unload();
 
-    std::ofstream(work.path() / "EUA.txt") << "First line\nSecond line\n";
+    files.AddFile(std::string(WorkFolder) + "EUA.txt", "First line\nSecond line\n");
     eua.Show();
     EXPECT_TRUE(eua.visible);
     EXPECT_TRUE(eua.top_most);
@@ -83,14 +70,15 @@ TEST_F(DialogsTest, TheReadMeFormRecordsItsAnswerAndUnloads) {
 }
 
 TEST_F(DialogsTest, TheAboutFormShowsTheCompanyFilesSizeInKilobytes) {
-    const auto file = work.path() / "company.qbw";
-    std::ofstream(file, std::ios::binary) << std::string(2048000, 'x');
-    qb::session().FFN = file.string();
+    const std::string file = "C:\\Company Files\\lanterns.qbw";
+    files.AddFolder("C:\\Company Files\\");
+    files.AddFile(file, std::string(2048000, 'x'));
+    qb::session().FFN = file;
     platform::Form& about = platform::frmAbout();
     about.Load();
     EXPECT_EQ(about.Get("lblQBWSize").text, "2,000K");
     EXPECT_EQ(about.Get("lblMsg").text, "");
-    EXPECT_EQ(about.Get("lblQBFileName").text, file.string());
+    EXPECT_EQ(about.Get("lblQBFileName").text, file);
     EXPECT_EQ(about.caption, "About Corvantix");
 }
 

@@ -14,6 +14,7 @@
 #include "loaded_program.h"
 #include "platform/forms.h"
 #include "sort/sort_command.h"
+#include "startup/main_form_load.h"
 
 // What one save wrote of the values the tests look at.
 struct SavedSettings {
@@ -46,11 +47,12 @@ protected:
     // The load's part that the layouts rest on: the compact strip at the screen's right edge,
     // its position recorded, the layout chosen by "Compressed Window".
     void LoadStrip() {
-        app::TakeStripLayout();
+        startup::TakeStripLayout(platform::frmMain());
+        startup::PlaceAtRightEdge(platform::frmMain());
         Main("lblScreenLeft").text = std::to_string(platform::frmMain().geometry.left);
         Main("lblScreenTop").text = std::to_string(platform::frmMain().geometry.top);
         app::doCompressCheck();
-        app::mainWindow().FormLoaded = true;
+        startup::mainFormState().FormLoaded = true;
     }
 
     static platform::Control& Main(const char* name, int index = -1) {

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MainWindowTest, AnyBlankLinesTextPassesBeforeTheLoadHasFinished) {
-    app::mainWindow().FormLoaded = false;
+    startup::mainFormState().FormLoaded = false;
     Main("txtBlankLines").text = "abc";
     EXPECT_TRUE(app::txtBlankLines_Validate());
 }
@@ -338,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CollapseToSavedPlace,
 TEST_F(MainWindowTest, OnAScreenSmallerThanTheWindowNoSizeOrPlaceGoesNegative) {
     platform::FixedScreen tiny(120, 60);
     platform::ScopedSeams small({.screen = &tiny});
-    app::TakeStripLayout();
+    startup::TakeStripLayout(platform::frmMain());
+    startup::PlaceAtRightEdge(platform::frmMain());
     EXPECT_GE(platform::frmMain().geometry.left, 0);
     Click("cmdExpand");
     const platform::Geometry& g = platform::frmMain().geometry;

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <fstream>
 
 #include "app/widgets/package_window.h"
 #include "main_window_fixture.h"
@@ -73,7 +72,7 @@ TEST_F(Screenshots, OfEveryLayoutAndPageDifferOneFromAnother) {
 }
 
 TEST_F(Screenshots, OfTheOtherForms) {
-    std::ofstream(work.path() / "EUA.txt") << "This agreement is between you and Zelqor.\n";
+    files.AddFile(std::string(WorkFolder) + "EUA.txt", "This agreement is between you and Zelqor.\n");
     const QImage splash = ShotOfForm(platform::frmSplash(), "form-splash");
     const QImage internal = ShotOfForm(platform::frmInternal(), "form-internal");
     const QImage about = ShotOfForm(platform::frmAbout(), "form-about");

@@ -88,8 +88,13 @@ TEST(InstalledProgram, SortsTheOpenInvoiceSavesTheSettingsAndEndsWithStatusZero)
         EXPECT_EQ(after.lines[i].item_full_name, expected[i].item_full_name) << "line " << i;
         EXPECT_EQ(after.lines[i].desc, expected[i].desc) << "line " << i;
     }
-    const auto settings = work.path() / "data" / "Corvantix" / "Corvantix.ini";
+    // The working folder on the simulated drive C: under the data folder, the first run's copy
+    // of the program's folder in it.
+    const auto working = work.path() / "data/corvantix/drive_c/Users/Public/Documents/Zelqor/Corvantix";
+    EXPECT_TRUE(std::filesystem::exists(working / "sample_company.xml"));
+    const auto settings = working / "Corvantix.ini";
     ASSERT_TRUE(std::filesystem::exists(settings));
     const std::string saved = testsupport::ReadFile(settings);
-    EXPECT_NE(saved.find("Item Name"), std::string::npos);
+    EXPECT_NE(saved.find("cboSortField(0)=Item Name"), std::string::npos);
+    EXPECT_NE(saved.find("cboSortField(1)=Desc"), std::string::npos);
 }
