@@ -161,7 +161,7 @@ bool txtDebugLevel_Validate() {
     return accepted;
 }
 
-void frmMain_Unload() { sort::RequestProgramEnd(); }
+void frmMain_CloseBox() { sort::RequestProgramEnd(); }
 
 platform::Control& Designed(platform::Form& f, const std::string& name, int index) {
     for (platform::Control& c : f.controls)
@@ -189,7 +189,6 @@ void InstallMainWindowHandlers() {
     Designed(f, "txtDebugLevel").on_validate = [](platform::Control&, bool& cancel) {
         cancel = !txtDebugLevel_Validate();
     };
-    f.on_unload = [](platform::Form&) { frmMain_Unload(); };
 }
 
 }  // namespace app

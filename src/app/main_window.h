@@ -46,7 +46,8 @@ void fraBase_DblClick(int Index);
 // The input checks; false (Cancel) keeps the focus in the box.
 bool txtBlankLines_Validate();
 bool txtDebugLevel_Validate();
-// The window's close box: the program ends without a question (after a running Sort).
-void frmMain_Unload();
+// The window's close box: the program ends without a question (after a running Sort). It is the
+// close box's action, not the form's unload handler: the program's end unloads the form itself.
+void frmMain_CloseBox();
 
 }  // namespace app

@@ -32,7 +32,7 @@ protected:
                              platform::frmInternal().Get("chkEUAAccepted").value});
         };
         LoadStrip();
-        main = std::make_unique<app::FormWindow>(platform::frmMain());
+        main = std::make_unique<app::FormWindow>(platform::frmMain(), app::frmMain_CloseBox);
         internal = std::make_unique<app::FormWindow>(platform::frmInternal(), app::frmInternal_CloseBox);
         main->SetAfterSync([this] { app::AfterMainWindowSync(*main); });
         platform::frmMain().Show();

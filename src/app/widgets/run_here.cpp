@@ -55,7 +55,7 @@ int RunOnThisMachine(int argc, char** argv) {
     InstallMainWindowHandlers();
     InstallDialogHandlers();
     FormWindow splash(platform::frmSplash());
-    FormWindow main(platform::frmMain());
+    FormWindow main(platform::frmMain(), frmMain_CloseBox);
     FormWindow internal(platform::frmInternal(), frmInternal_CloseBox);
     FormWindow about(platform::frmAbout());
     FormWindow agreement(platform::frmEUA());
