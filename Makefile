@@ -8,7 +8,11 @@ BUILD ?= build
 CONFIG_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: deps configure build test bench fuzz run clean
+.PHONY: deps configure build test bench fuzz install run clean
+
+# The program's own folder, laid out as an installed copy is (the program, its bundled company
+# and the marker the first run looks for).
+INSTALL_DIR ?= $(abspath $(BUILD))/install
 
 deps:
 	./scripts/install-deps.sh
@@ -21,6 +25,16 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(INSTALL_DIR)
+
+# Opens the strip and the simulated package's window on the bundled company (CORVANTIX_COMPANY
+# names another company file).
+# Without a display the program says so in one line and ends with status 2, which is no failure
+# of the build.
+run: install
+	@$(INSTALL_DIR)/corvantix || [ $$? -eq 2 ]
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release

@@ -2,8 +2,13 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libicu-dev qt6-base-dev
-  clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: make fuzz
+# Qt's widgets and its offscreen platform for the program and the GUI tests; the desktop's opener
+# for addresses and folders; an X server, a clicker and a screen grabber for the run with real
+# windows (scripts/x11-run.sh).
+packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libicu-dev
+          qt6-base-dev qt6-qpa-plugins libqt6test6 fonts-dejavu-core xdg-utils
+          xvfb xauth xdotool imagemagick
+          clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: make fuzz
 
 missing=()
 for p in "${packages[@]}"; do

@@ -817,6 +817,10 @@ void Control::SetText(const std::string& new_text) {
 
 void Form::Show(bool modal) {
     Load();
+    if (hidden_by_load) {
+        hidden_by_load = false;
+        return;
+    }
     visible = true;
     if (modal && on_show_modal) on_show_modal(*this);
 }

@@ -127,6 +127,7 @@ struct Form {
     bool max_button = true;
     bool show_in_taskbar = true;
     bool key_preview = false;                  // key presses go to the form before its controls
+    bool hidden_by_load = false;  // its load hid it: the show that loaded it leaves it hidden
     std::function<void(Form&)> on_load;        // the form's load, run at its first use
     std::function<void(Form&)> on_unload;      // the form's unload handler
     std::function<void(Form&)> on_refresh;     // the toolkit repaints the form at once
@@ -161,6 +162,7 @@ struct MainWindowLayout {
     int32_t StatusLabelLeft = 0, StatusLabelTop = 0;
     int32_t SaveButtonLeft = 0, SaveButtonTop = 0;
     int32_t SortButtonFontSize = 0;  // whole points
+    Font SortButtonFont;             // as designed, to put back exactly (9.75 points, not 10)
     int32_t SortButtonWidth = 0, SortButtonHeight = 0;
     std::string SortButtonCaption;
 };

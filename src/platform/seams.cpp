@@ -12,11 +12,13 @@ Seams& Current() {
     static NullEventPump no_events;
     static RealProcessControl real_process;
     static FixedScreen no_display(1920, 1080);  // until the window toolkit installs its screen
+    static NoLauncher no_launcher;
     static Seams seams{.clock = &system_clock,
                        .boxes = &console_boxes,
                        .events = &no_events,
                        .process = &real_process,
-                       .screen = &no_display};
+                       .screen = &no_display,
+                       .launcher = &no_launcher};
     return seams;
 }
 
@@ -29,6 +31,7 @@ void Merge(Seams& into, const Seams& from) {
     if (from.environment) into.environment = from.environment;
     if (from.registry) into.registry = from.registry;
     if (from.screen) into.screen = from.screen;
+    if (from.launcher) into.launcher = from.launcher;
 }
 
 }  // namespace
@@ -38,6 +41,7 @@ MessageBoxes& boxes() { return *Current().boxes; }
 EventPump& events() { return *Current().events; }
 ProcessControl& process() { return *Current().process; }
 Screen& screen() { return *Current().screen; }
+Launcher& launcher() { return *Current().launcher; }
 
 Environment& environment() {
     if (!Current().environment) {

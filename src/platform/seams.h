@@ -1,11 +1,12 @@
 #pragma once
 // The platform services installed for this process. The program runs on the real ones; a test
 // installs its own (manual clock, scripted boxes and events, a process end that throws, a screen
-// of a chosen size) for the
-// span of a ScopedSeams and the previous set comes back afterwards.
+// of a chosen size, a launcher that only records) for the span of a ScopedSeams and the previous
+// set comes back afterwards.
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/event_pump.h"
+#include "platform/launcher.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -23,6 +24,7 @@ struct Seams {
     Environment* environment = nullptr;
     Registry* registry = nullptr;
     Screen* screen = nullptr;
+    Launcher* launcher = nullptr;
 };
 
 Clock& clock();
@@ -35,6 +37,7 @@ FileSystem& files();
 Environment& environment();
 Registry& registry();
 Screen& screen();
+Launcher& launcher();
 
 // Ends the process through the installed process control.
 [[noreturn]] void EndProcess(EndPath path);

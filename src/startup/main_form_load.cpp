@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "startup/main_form_load.h"
 
 #include <cmath>
@@ -52,6 +53,8 @@ int32_t SavedCoordinate(const std::string& text) {
     return services::IsNumericText(text) ? static_cast<int32_t>(services::Val(text)) : 0;
 }
 
+}  // namespace
+
 void TakeStripLayout(platform::Form& f) {
     platform::MainWindowLayout& l = platform::mainWindowLayout();
     l.MainBackColor = f.back_color;
@@ -60,6 +63,7 @@ void TakeStripLayout(platform::Form& f) {
     const platform::Control& sort = f.Get("cmdGo");
     l.SortButtonCaption = sort.caption;
     l.SortButtonFontSize = static_cast<int32_t>(std::nearbyint(sort.font.size));
+    l.SortButtonFont = sort.font;
     l.SortButtonHeight = sort.geometry.height;
     l.SortButtonWidth = sort.geometry.width;
     l.CompactWidth = f.geometry.width;
@@ -76,10 +80,14 @@ void TakeStripLayout(platform::Form& f) {
 
 void PlaceAtRightEdge(platform::Form& f) {
     const platform::ScreenSize screen = platform::screen().PrimarySize();
-    f.geometry.left = services::errorState().DebugMode ? DeveloperLeft : screen.width - f.geometry.width;
+    // A screen narrower than the strip puts it at the left edge, not beyond it.
+    f.geometry.left =
+        services::errorState().DebugMode ? DeveloperLeft : std::max(0, screen.width - f.geometry.width);
     platform::mainWindowLayout().CompactLeft = f.geometry.left;
     f.geometry.top = 0;
 }
+
+namespace {
 
 void RestoreSavedPosition(platform::Form& f) {
     const platform::ScreenSize screen = platform::screen().PrimarySize();
@@ -241,7 +249,8 @@ bool DoCompressCheck() {
         status.geometry.top = l.StatusLabelTop;
         expand.geometry.top = l.ExpandButtonTop;
         expand.geometry.left = l.ExpandButtonLeft;
-        sort.font.size = l.SortButtonFontSize;
+        // The font as designed (9.75 points), not the whole points the layout also records.
+        sort.font = l.SortButtonFont;
         sort.geometry.width = l.SortButtonWidth;
         sort.geometry.height = l.SortButtonHeight;
         sort.caption = l.SortButtonCaption;

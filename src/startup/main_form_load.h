@@ -25,6 +25,11 @@ void MainFormLoad(platform::Form& form);
 void SplashFormLoad(platform::Form& form);
 void InternalFormLoad(platform::Form& form);
 
+// The strip's geometry as the load sets the compact size, into MainWindowLayout; then the window
+// at the screen's right edge (at 16000 in developer mode), which CompactLeft records.
+void TakeStripLayout(platform::Form& f);
+void PlaceAtRightEdge(platform::Form& f);
+
 // The strip compressed (chkCompressedWindow set) or as the load took it.
 bool DoCompressCheck();
 

@@ -4,6 +4,8 @@
 #include <random>
 #include <sstream>
 
+#include "app/dialogs.h"
+#include "app/main_window.h"
 #include "platform/forms.h"
 #include "services/errors.h"
 #include "services/folders.h"
@@ -34,6 +36,8 @@ namespace testsupport {
 
 void ResetModuleState() {
     platform::ResetForms();
+    app::ResetMainWindow();
+    app::ResetDialogs();
     services::ResetErrorState();
     services::ResetTraceState();
     services::ResetFolders();
@@ -64,7 +68,7 @@ void ResetModuleState() {
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
       seams_(platform::Seams{&clock, &boxes, &events, &process, &files, &environment, &registry,
-                             &display}) {
+                             &display, &launcher}) {
     platform::SeedWindows7(registry, "kim");
     ResetModuleState();
 }

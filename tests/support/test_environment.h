@@ -2,8 +2,8 @@
 // The environment every test of the program's behaviour runs in: a manual clock, message boxes
 // answered from a script (an unexpected box fails the test), a scripted event pump, a process end
 // that throws ProgramEnded, a file system in memory, a Windows 7 environment for the user "kim",
-// a registry in memory seeded as Windows 7 seeds it, a 1 920 x 1 080 screen, and every module's
-// state back at its start.
+// a registry in memory seeded as Windows 7 seeds it, a 1 920 x 1 080 screen, a launcher that
+// records what it was asked to start, and every module's state back at its start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +31,7 @@ protected:
     platform::Environment environment = platform::Environment::Windows7("kim");
     platform::MemoryRegistry registry;
     platform::FixedScreen display{1920, 1080};
+    platform::RecordingLauncher launcher;
 
 private:
     platform::ScopedSeams seams_;

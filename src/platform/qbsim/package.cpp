@@ -46,7 +46,11 @@ Package::Package(Company company, desktop::TitleShape shape)
     });
 }
 
-desktop::Hwnd Package::Show(const TxnView& txn) { return windows_.OpenSalesForm(FormContentOf(txn)); }
+desktop::Hwnd Package::Show(const TxnView& txn) {
+    const desktop::Hwnd form = windows_.OpenSalesForm(FormContentOf(txn));
+    if (on_form_shown_) on_form_shown_(form, txn);
+    return form;
+}
 
 desktop::Hwnd Package::OpenTransaction(TxnKind kind, std::string_view txn_id) {
     const auto txn = simulator_->company().FindTxn(kind, txn_id);

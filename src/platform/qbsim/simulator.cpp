@@ -137,7 +137,9 @@ std::string Simulator::ProcessRequest(const std::string& ticket, const std::stri
         if (display_handler_) display_handler_(display);
     };
     try {
-        return AnswerMessageSet(company_, session_, requestXml, hooks);
+        std::string answer = AnswerMessageSet(company_, session_, requestXml, hooks);
+        if (save_each_change_) company_.Save();
+        return answer;
     } catch (const RequestDocumentError& e) {
         Raise(e.unsupported_version ? errnum::UnsupportedVersion : errnum::XmlParseError, e.what());
     }

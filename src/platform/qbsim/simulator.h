@@ -88,6 +88,10 @@ public:
         display_handler_ = std::move(handler);
     }
 
+    // Writes the company file back after every request that changed it, as a running package
+    // keeps its file up to date (a test reads it afterwards from another process).
+    void SetSaveEachChange(bool on) { save_each_change_ = on; }
+
     Company& company() { return company_; }
     const Company& company() const { return company_; }
     bool Save() { return company_.Save(); }
@@ -114,6 +118,7 @@ private:
     bool modal_dialog_ = false;
     bool authorised_ = true;
     bool connected_ = false;
+    bool save_each_change_ = false;
     std::string app_name_;
     std::set<std::string> tickets_;
     unsigned next_ticket_ = 1;
