@@ -126,6 +126,7 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
     // Each response is written out before the next request runs, while the records it names
     // are still as it saw them.
     StringWriter out;
+    LineIndex line_index;
     out.text = "<?xml version=\"1.0\"?>\n<QBXML>\n" + std::string(kIndent) + "<QBXMLMsgsRs>\n";
     for (pugi::xml_node request : msgs.children()) {
         if (request.type() != pugi::node_element) continue;
@@ -147,7 +148,7 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
         } else if (handler == table.end()) {
             answer.status = UnsupportedRequestStatus(name);
         } else {
-            RequestContext ctx{company, session, hooks, name};
+            RequestContext ctx{company, session, hooks, name, line_index};
             answer = Run(handler->second, request, response, ctx);
         }
         WriteResponse(out, response, answer);
