@@ -17,20 +17,24 @@ std::string LineText(const char* what, int i) {
     return std::string(what) + std::to_string(i);
 }
 
+// Member names kept across the lines, as the rewrite keeps them.
 void BuildModifyRequest(sdk::RequestMsgSet& set) {
     sdk::Object& mod = *set.Append("InvoiceModRq");
     mod["TxnID"].SetValue("1A2B-1700000000");
     mod["EditSequence"].SetValue("1700000000");
     sdk::Object& lines = mod["ORInvoiceLineModList"];
+    sdk::MemberName lineMod("InvoiceLineMod"), txnLineId("TxnLineID"), itemRef("ItemRef"),
+        fullName("FullName"), desc("Desc"), quantity("Quantity"), rateOr("ORRatePriceLevel"),
+        rate("Rate"), amount("Amount"), other1("Other1");
     for (int i = 0; i < kLines; ++i) {
-        sdk::Object& line = lines.Append()["InvoiceLineMod"];
-        line["TxnLineID"].SetValue(-1);
-        line["ItemRef"]["FullName"].SetValue(LineText("Hardware:Bolts:Hex ", i % 500));
-        line["Desc"].SetValue(LineText("Hex bolt, zinc plated, & washer no. ", i));
-        line["Quantity"].SetValue("12");
-        line["ORRatePriceLevel"]["Rate"].SetValue("0.35");
-        line["Amount"].SetValue("4.20");
-        line["Other1"].SetValue(LineText("bin ", i % 40));
+        sdk::Object& line = lines.Append()[lineMod];
+        line[txnLineId].SetValue(-1);
+        line[itemRef][fullName].SetValue(LineText("Hardware:Bolts:Hex ", i % 500));
+        line[desc].SetValue(LineText("Hex bolt, zinc plated, & washer no. ", i));
+        line[quantity].SetValue("12");
+        line[rateOr][rate].SetValue("0.35");
+        line[amount].SetValue("4.20");
+        line[other1].SetValue(LineText("bin ", i % 40));
     }
 }
 

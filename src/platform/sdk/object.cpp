@@ -352,6 +352,8 @@ void Object::SetText(std::string_view text) {
     if (IsTextMember(*spec_)) {
         CheckTextLength(*spec_, text, Owner());
         StoreText(text);
+    } else if (IsCanonicalText(*spec_, text)) {
+        StoreText(text);
     } else if (spec_->type == schema::ValueType::DateTime) {
         StoreText(ToText(ConvertTextForMember(*spec_, text, Owner())));
     } else {
@@ -372,8 +374,10 @@ void Object::SetEmpty() {
 Value Object::GetValue() const {
     RequireKind(spec_->kind == Kind::Value, "GetValue");
     if (state_ == State::Set && std::holds_alternative<std::monostate>(value_)) {
-        DateTime stamp;
-        if (spec_->type == schema::ValueType::DateTime && ParseDateTime(text_, stamp)) return stamp;
+        // Canonical text of a typed value, a date-time, or an enumeration name newer than the
+        // schema, which is given as its text.
+        Value read;
+        if (!IsTextMember(*spec_) && ValueFromText(*spec_, text_, read)) return read;
         return std::string(text_);
     }
     return Public(value_);

@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/sdk/errors.h"
 #include "platform/sdk/member_value.h"
@@ -61,6 +64,23 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Whether any of the 8 bytes in `word` may need escaping: a control character (tab and line
+// feed included, which the careful loop lets through), a byte beyond ASCII, or one of the five
+// XML specials. Bit tricks on the whole word, since most values have nothing to escape.
+bool MayNeedEscaping(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t belowSpaceOrHigh = ((word - kOnes * 0x20) | word) & kHighs;
+    return belowSpaceOrHigh | hasZeroByte(word ^ (kOnes * '&')) |
+           hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '>')) |
+           hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\''));
+}
+
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view text) {
     // Plain characters are copied in runs; only the others are looked at one by one.
     static constexpr auto kPlain = [] {
@@ -73,6 +93,14 @@ void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (!MayNeedEscaping(word)) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char u = static_cast<unsigned char>(text[i]);
         if (kPlain[u]) {
             ++i;
@@ -114,16 +142,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 struct ObjectIoDetail {
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
 
-    // Whether any member in [from, to) of a container is written as an element.
-    static bool HasElements(const Object& o, std::size_t from, std::size_t to) {
-        for (std::size_t slot = from; slot < to; ++slot) {
-            const Object* child = o.children_.At(slot);
-            if (child && IsElement(*child)) return true;
-        }
-        return false;
-    }
-
     static void Attributes(const Object& o, std::string& out) {
+        if (!o.spec_->def->hasAttributes) return;
         for (const Object* child : o.children_) {
             if (!child || !child->spec_->attribute || child->state_ != Object::State::Set) continue;
             out += ' ';
@@ -134,12 +154,19 @@ struct ObjectIoDetail {
         }
     }
 
-    static void Children(const Object& o, std::size_t from, std::size_t to, std::string& out,
+    // Writes the members in [from, to) of a container that are elements; whether there were any.
+    static bool Children(const Object& o, std::size_t from, std::size_t to, std::string& out,
                          int depth) {
+        bool any = false;
+        to = std::min<std::size_t>(to, o.children_.size);
         for (std::size_t slot = from; slot < to; ++slot) {
-            const Object* child = o.children_.At(slot);
-            if (child && IsElement(*child)) ObjectIo::Write(*child, out, depth);
+            const Object* child = o.children_.items[slot];
+            if (child && IsElement(*child)) {
+                ObjectIo::Write(*child, out, depth);
+                any = true;
+            }
         }
+        return any;
     }
 
     static void StartTag(const Object& o, std::string_view name, std::string_view requestId,
@@ -162,16 +189,17 @@ struct ObjectIoDetail {
         out += ">\n";
     }
 
-    // <name attributes>members [from, to)</name>, or <name attributes/> when none is written.
+    // <name attributes>members [from, to)</name>, or <name attributes/> when none is an element.
     static void Element(const Object& o, std::string_view name, std::string_view requestId,
                         std::size_t from, std::size_t to, std::string& out, int depth) {
         StartTag(o, name, requestId, out, depth);
-        if (!HasElements(o, from, to)) {
+        const std::size_t open = out.size();
+        out += ">\n";
+        if (!Children(o, from, to, out, depth + 1)) {
+            out.resize(open);  // nothing was written after the start tag
             out += "/>\n";
             return;
         }
-        out += ">\n";
-        Children(o, from, to, out, depth + 1);
         EndTag(name, out, depth);
     }
 
@@ -194,7 +222,7 @@ struct ObjectIoDetail {
         const schema::Member& m = *o.spec_;
         std::string_view text = element.text().get();
         o.state_ = Object::State::Set;
-        if (IsTextMember(m)) {
+        if (IsTextMember(m) || IsCanonicalText(m, text)) {
             o.StoreText(text);
             return;
         }
