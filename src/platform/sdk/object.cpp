@@ -1,6 +1,7 @@
 #include "platform/sdk/object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -92,7 +93,12 @@ private:
     };
 
     void* Bytes(std::size_t bytes, std::size_t align) {
-        if (void* at = Fit(bytes, align)) return at;
+        if (void* at = Fit(bytes, align)) [[likely]]
+            return at;
+        return NewBlock(bytes, align);
+    }
+
+    void* NewBlock(std::size_t bytes, std::size_t align) {
         const std::size_t needed = bytes + align;
         if (needed > BlockCache::kBlockSize / 4) {
             // Too big to share a block (a long list's table): a block of its own; the current
@@ -112,12 +118,13 @@ private:
         return Fit(bytes, align);
     }
 
-    // `bytes` at `align` from the current block, or null when they do not fit.
+    // `bytes` at `align` (a power of two) from the current block, or null when they do not fit.
     void* Fit(std::size_t bytes, std::size_t align) {
-        void* at = next;
-        std::size_t space = static_cast<std::size_t>(end - next);
-        if (!std::align(align, bytes, at, space)) return nullptr;
-        next = static_cast<char*>(at) + bytes;
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(next);
+        const std::size_t skip = (align - (address & (align - 1))) & (align - 1);
+        if (!next || static_cast<std::size_t>(end - next) < skip + bytes) return nullptr;
+        char* at = next + skip;
+        next = at + bytes;
         return at;
     }
 

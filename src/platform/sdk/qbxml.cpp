@@ -49,7 +49,10 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
 }
 
 void Indent(std::string& out, int depth) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    static constexpr std::string_view kSpaces = "                                ";
+    std::size_t width = static_cast<std::size_t>(depth) * 2;
+    for (; width > kSpaces.size(); width -= kSpaces.size()) out += kSpaces;
+    out.append(kSpaces.data(), width);
 }
 
 bool IsAsciiSpace(char c) {
@@ -93,11 +96,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (i + 8 <= text.size()) {
+        // Eight bytes at a time; the last few as the last eight, which overlap bytes seen.
+        const bool tail = i + 8 > text.size();
+        if (!tail || text.size() >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
+            std::memcpy(&word, text.data() + (tail ? text.size() - 8 : i), 8);
             if (!MayNeedEscaping(word)) {
-                i += 8;
+                i = tail ? text.size() : i + 8;
                 continue;
             }
         }
@@ -209,7 +214,12 @@ struct ObjectIoDetail {
         out += o.spec_->openTag;
         if (o.state_ == Object::State::Set) {
             if (std::holds_alternative<std::monostate>(o.value_)) {
-                AppendEscaped(out, o.text_);
+                // Text kept for a number, date or Boolean is its written form.
+                if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
+                    AppendEscaped(out, o.text_);
+                } else {
+                    out += o.text_;
+                }
             } else {
                 // Numbers, dates, Booleans and enumeration names have nothing to escape.
                 AppendMemberText(out, *o.spec_, Object::Public(o.value_));
@@ -218,9 +228,8 @@ struct ObjectIoDetail {
         out += o.spec_->closeTag;
     }
 
-    static void ReadValue(Object& o, const pugi::xml_node& element) {
+    static void ReadValue(Object& o, std::string_view text) {
         const schema::Member& m = *o.spec_;
-        std::string_view text = element.text().get();
         o.state_ = Object::State::Set;
         if (IsTextMember(m) || IsCanonicalText(m, text)) {
             o.StoreText(text);
@@ -253,24 +262,29 @@ struct ObjectIoDetail {
         return o;
     }
 
+    static Object* Enter(Object& container, std::string_view element) {
+        const schema::Route* found = container.spec_->def->byElement.Find(element);
+        if (!found) return nullptr;  // an element newer than the table
+        // The container already counts as present; what is made below it is marked as it is
+        // made, so no walk back up is needed.
+        Object* current = &container;
+        for (std::size_t i = 0; i < found->length; ++i) {
+            Object& next = current->Child(found->slots[i]);
+            Present(next);
+            current = next.IsList() ? &Present(next.NewItem()) : &next;
+        }
+        return current;
+    }
+
     static void Fill(Object& container, const pugi::xml_node& element) {
-        const schema::Definition& def = *container.spec_->def;
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            const schema::Route* found = def.byElement.Find(child.name());
-            if (!found) continue;  // an element newer than the table
-            // The container already counts as present; what is made below it is marked as it
-            // is made, so no walk back up is needed.
-            Object* current = &container;
-            for (std::size_t i = 0; i < found->length; ++i) {
-                Object& next = current->Child(found->slots[i]);
-                Present(next);
-                current = next.IsList() ? &Present(next.NewItem()) : &next;
-            }
-            if (current->spec_->kind == Kind::Value) {
-                ReadValue(*current, child);
+            Object* target = Enter(container, child.name());
+            if (!target) continue;
+            if (target->spec_->kind == Kind::Value) {
+                ReadValue(*target, child.text().get());
             } else {
-                Fill(*current, child);
+                Fill(*target, child);
             }
         }
     }
@@ -322,12 +336,29 @@ void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, s
     ObjectIoDetail::EndTag(def.name, out, depth);
 }
 
-std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
-                                       const pugi::xml_node& element) {
+std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope) {
     auto root = Object::MakeRoot(envelope, schema::kAnyVersion);
     root->hasContent_ = true;
+    return root;
+}
+
+std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
+                                       const pugi::xml_node& element) {
+    auto root = NewEnvelope(envelope);
     ObjectIoDetail::Fill(*root, element);
     return root;
+}
+
+Object* ObjectIo::EnterElement(Object& container, std::string_view element) {
+    return ObjectIoDetail::Enter(container, element);
+}
+
+bool ObjectIo::IsValue(const Object& object) {
+    return object.spec_->kind == Kind::Value;
+}
+
+void ObjectIo::ReadValueText(Object& value, std::string_view text) {
+    ObjectIoDetail::ReadValue(value, text);
 }
 
 std::shared_ptr<const Object> ObjectIo::FirstChild(const Object& envelope) {
