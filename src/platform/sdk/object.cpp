@@ -136,6 +136,7 @@ private:
 
 static_assert(std::is_trivially_destructible_v<Object>,
               "objects are released with their arena, without their destructors");
+static_assert(sizeof(Object) <= 64, "a 30 000-line tree holds some 300 000 objects");
 
 namespace {
 
@@ -157,21 +158,55 @@ std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Ver
     return std::shared_ptr<Object>(std::move(arena), root);
 }
 
-Value Object::Public(const Stored& stored) {
-    return std::visit([](const auto& held) { return Value(held); }, stored);
+void Object::Hold(Value value) {
+    struct Visitor {
+        Object& o;
+        void operator()(std::monostate) const { o.held_ = Held::Nothing; }
+        void operator()(const std::string& text) const { o.StoreText(text); }
+        void operator()(bool b) const { o.Keep(Held::Bool).flag = b; }
+        void operator()(int i) const { o.Keep(Held::Int).whole = i; }
+        void operator()(double d) const { o.Keep(Held::Double).number = d; }
+        void operator()(const Amount& a) const { o.Keep(Held::Amount).number = a.value; }
+        // Dates and date-times are kept as their written form, which GetValue reads again.
+        void operator()(const Date& d) const {
+            const std::string text = ToText(value);
+            Date again;
+            if (ParseDate(text, again) && again == d) {
+                o.StoreText(text);
+            } else {
+                o.Keep(Held::Date).date = new (o.arena_->Allocate<Date>(1)) Date(d);
+            }
+        }
+        void operator()(const DateTime&) const { o.StoreText(ToText(value)); }
+        const Value& value;
+    };
+    std::visit(Visitor{*this, value}, value);
 }
 
-Object::Stored Object::Keep(Value value) {
-    return std::visit(
-        [](auto&& held) -> Stored {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::string> || std::is_same_v<Held, DateTime>) {
-                return std::monostate{};  // kept as text, in the arena
-            } else {
-                return held;
-            }
-        },
-        std::move(value));
+Object::Payload& Object::Keep(Held held) {
+    held_ = held;
+    textSize_ = 0;
+    return payload_;
+}
+
+Value Object::HeldValue() const {
+    switch (held_) {
+        case Held::Nothing:
+            break;
+        case Held::Text:
+            return std::string(HeldText());
+        case Held::Bool:
+            return payload_.flag;
+        case Held::Int:
+            return payload_.whole;
+        case Held::Double:
+            return payload_.number;
+        case Held::Amount:
+            return Amount{payload_.number};
+        case Held::Date:
+            return *payload_.date;
+    }
+    return {};
 }
 
 std::shared_ptr<Object> Object::Handle(Object* object) const {
@@ -328,13 +363,14 @@ const Object& Object::operator[](std::string_view member) const {
 void Object::StoreText(std::string_view text) {
     char* stored = arena_->Allocate<char>(text.size());
     std::copy(text.begin(), text.end(), stored);
-    text_ = std::string_view(stored, text.size());
-    value_ = std::monostate{};
+    payload_.text = stored;
+    textSize_ = static_cast<std::uint32_t>(text.size());
+    held_ = Held::Text;
 }
 
 std::string Object::CurrentText() const {
-    return std::holds_alternative<std::monostate>(value_) ? std::string(text_)
-                                                          : MemberText(*spec_, Public(value_));
+    if (held_ == Held::Nothing) return {};
+    return held_ == Held::Text ? std::string(HeldText()) : MemberText(*spec_, HeldValue());
 }
 
 void Object::SetValue(Value value) {
@@ -348,7 +384,7 @@ void Object::SetValue(Value value) {
     } else if (spec_->type == schema::ValueType::DateTime) {
         StoreText(ToText(ConvertForMember(*spec_, std::move(value), Owner())));
     } else {
-        value_ = Keep(ConvertForMember(*spec_, std::move(value), Owner()));
+        Hold(ConvertForMember(*spec_, std::move(value), Owner()));
     }
     state_ = State::Set;
     MarkContent();
@@ -364,7 +400,7 @@ void Object::SetText(std::string_view text) {
     } else if (spec_->type == schema::ValueType::DateTime) {
         StoreText(ToText(ConvertTextForMember(*spec_, text, Owner())));
     } else {
-        value_ = Keep(ConvertTextForMember(*spec_, text, Owner()));
+        Hold(ConvertTextForMember(*spec_, text, Owner()));
     }
     state_ = State::Set;
     MarkContent();
@@ -372,22 +408,21 @@ void Object::SetText(std::string_view text) {
 
 void Object::SetEmpty() {
     RequireKind(spec_->kind == Kind::Value, "SetEmpty");
-    value_ = std::monostate{};
-    text_ = {};
+    held_ = Held::Nothing;
+    textSize_ = 0;
     state_ = State::Empty;
     MarkContent();
 }
 
 Value Object::GetValue() const {
     RequireKind(spec_->kind == Kind::Value, "GetValue");
-    if (state_ == State::Set && std::holds_alternative<std::monostate>(value_)) {
-        // Canonical text of a typed value, a date-time, or an enumeration name newer than the
-        // schema, which is given as its text.
+    if (held_ == Held::Text && !IsTextMember(*spec_)) {
+        // The written form of a value, or an enumeration name newer than the schema, which is
+        // given as its text.
         Value read;
-        if (!IsTextMember(*spec_) && ValueFromText(*spec_, text_, read)) return read;
-        return std::string(text_);
+        if (ValueFromText(*spec_, HeldText(), read)) return read;
     }
-    return Public(value_);
+    return HeldValue();
 }
 
 std::string Object::GetAsString() const {

@@ -213,16 +213,16 @@ struct ObjectIoDetail {
         Indent(out, depth);
         out += o.spec_->openTag;
         if (o.state_ == Object::State::Set) {
-            if (std::holds_alternative<std::monostate>(o.value_)) {
+            if (o.held_ == Object::Held::Text) {
                 // Text kept for a number, date or Boolean is its written form.
                 if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
-                    AppendEscaped(out, o.text_);
+                    AppendEscaped(out, o.HeldText());
                 } else {
-                    out += o.text_;
+                    out += o.HeldText();
                 }
             } else {
-                // Numbers, dates, Booleans and enumeration names have nothing to escape.
-                AppendMemberText(out, *o.spec_, Object::Public(o.value_));
+                // Numbers, Booleans and enumeration names have nothing to escape.
+                AppendMemberText(out, *o.spec_, o.HeldValue());
             }
         }
         out += o.spec_->closeTag;
@@ -238,11 +238,7 @@ struct ObjectIoDetail {
         text = Trimmed(text);
         sdk::Value read;
         if (ValueFromText(m, text, read)) {
-            if (m.type == schema::ValueType::DateTime) {
-                o.StoreText(ToText(read));  // in its canonical form
-            } else {
-                o.value_ = Object::Keep(std::move(read));
-            }
+            o.Hold(std::move(read));  // a date-time in its canonical form
             return;
         }
         if (m.type != schema::ValueType::Enum) {

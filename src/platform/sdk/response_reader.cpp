@@ -1,6 +1,7 @@
 #include "platform/sdk/response_reader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/sdk/qbxml.h"
@@ -171,7 +172,7 @@ private:
     // written, reads as no text.
     std::string_view Value(std::string_view name) {
         const char* start = at_;
-        while (at_ < end_ && !kTextStop[static_cast<unsigned char>(*at_)]) ++at_;
+        SkipPlainText();
         std::string_view text(start, static_cast<std::size_t>(at_ - start));
         if (at_ < end_ && *at_ != '<') {
             decoded_.assign(text);
@@ -185,6 +186,23 @@ private:
             if (!IsSpace(c)) return text;
         }
         return {};
+    }
+
+    // Past text up to the next '<', '&' or CR: eight bytes at a time while none is among them.
+    void SkipPlainText() {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        while (end_ - at_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at_, 8);
+            if (hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '&')) |
+                hasZeroByte(word ^ (kOnes * '\r'))) {
+                break;
+            }
+            at_ += 8;
+        }
+        while (at_ < end_ && !kTextStop[static_cast<unsigned char>(*at_)]) ++at_;
     }
 
     // Plain text and references up to the byte `stop`, appended to `out`. In an attribute
@@ -278,9 +296,9 @@ private:
 
     // After "</": the name, which must be `name`, and '>'.
     void EndTag(std::string_view name) {
-        if (static_cast<std::size_t>(end_ - at_) <= name.size() ||
-            std::memcmp(at_, name.data(), name.size()) != 0) {
-            throw NotTaken{};
+        if (static_cast<std::size_t>(end_ - at_) <= name.size()) throw NotTaken{};
+        for (std::size_t i = 0; i < name.size(); ++i) {  // names are short: no call for it
+            if (at_[i] != name[i]) throw NotTaken{};
         }
         at_ += name.size();
         if (*at_ != '>') {

@@ -84,7 +84,7 @@ public:
         for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
             const Entry& e = entries_[i];
             if (e.name.empty()) return nullptr;
-            if (e.name == name) return &e.route;
+            if (Same(e.name, name)) return &e.route;
         }
     }
 
@@ -100,6 +100,14 @@ private:
         const auto at = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
         return name.size() * 0x9E37u + at(0) * 31u + at(name.size() / 2) * 131u +
                at(name.size() - 1) * 7u;
+    }
+    // Names are short: compared here rather than by a call to memcmp.
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
     }
     std::vector<Entry> entries_;  // a power of two in size, at most half full
     std::size_t count_ = 0;
