@@ -232,6 +232,15 @@ void Form::Choose(const std::string& option_name) {
 
 bool Form::IsChosen(const std::string& option_name) { return Get(option_name).value == 1; }
 
+bool IsDelayLabel(const Control& c) {
+    static const char* const delays[] = {
+        "lblMyKeysTime",   "lblTimePreDelayTest", "lblTimePreDelay",        "lblTimeProDelayTest",
+        "lblTimeProDelay", "lblTimeDoLinesDelay", "lblTimeDoLinesDelayTest", "lblSlowTime2",
+        "lblSlowTimePre",  "lblSlowTimePro",      "lblSleepVBA",            "lblDelay"};
+    if (c.kind != ControlKind::Label) return false;
+    return std::any_of(std::begin(delays), std::end(delays), [&](const char* tag) { return c.tag == tag; });
+}
+
 Form& frmMain() { return State().main; }
 Form& frmInternal() { return State().internal; }
 Form& frmSplash() { return State().splash; }

@@ -67,6 +67,11 @@ struct MainWindowLayout {
     std::string MainCaption;
 };
 
+// The timing labels of the main form (pauses after keys, before and after the package's steps):
+// whole milliseconds from 0 to MaxDelayMs, the range the settings page accepts.
+inline constexpr int MaxDelayMs = 10000;
+bool IsDelayLabel(const Control& c);
+
 Form& frmMain();
 Form& frmInternal();
 Form& frmSplash();  // the start-up splash form; it has no tagged controls

@@ -20,6 +20,9 @@ void Merge(Seams& into, const Seams& from) {
     if (from.boxes) into.boxes = from.boxes;
     if (from.events) into.events = from.events;
     if (from.process) into.process = from.process;
+    if (from.files) into.files = from.files;
+    if (from.environment) into.environment = from.environment;
+    if (from.registry) into.registry = from.registry;
 }
 
 }  // namespace
@@ -28,6 +31,34 @@ Clock& clock() { return *Current().clock; }
 MessageBoxes& boxes() { return *Current().boxes; }
 EventPump& events() { return *Current().events; }
 ProcessControl& process() { return *Current().process; }
+
+Environment& environment() {
+    if (!Current().environment) {
+        static Environment real = Environment::ForThisProcess();
+        Current().environment = &real;
+    }
+    return *Current().environment;
+}
+
+FileSystem& files() {
+    if (!Current().files) {
+        static RealFileSystem real = [] {
+            RealFileSystem fs = RealFileSystem::ForThisProcess();
+            LayOutWindowsFolders(fs, environment());
+            return fs;
+        }();
+        Current().files = &real;
+    }
+    return *Current().files;
+}
+
+Registry& registry() {
+    if (!Current().registry) {
+        static FileRegistry real(DataPrefix() + "/registry.reg", HostUserName());
+        Current().registry = &real;
+    }
+    return *Current().registry;
+}
 
 void EndProcess(EndPath path) {
     process().End(path);

@@ -3,9 +3,12 @@
 // installs its own (manual clock, scripted boxes and events, a process end that throws) for the
 // span of a ScopedSeams and the previous set comes back afterwards.
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/event_pump.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 
 namespace platform {
 
@@ -14,12 +17,20 @@ struct Seams {
     MessageBoxes* boxes = nullptr;
     EventPump* events = nullptr;
     ProcessControl* process = nullptr;
+    FileSystem* files = nullptr;
+    Environment* environment = nullptr;
+    Registry* registry = nullptr;
 };
 
 Clock& clock();
 MessageBoxes& boxes();
 EventPump& events();
 ProcessControl& process();
+// The real file system, environment and registry are made at their first use, so a process
+// whose tests install their own never touches the data prefix.
+FileSystem& files();
+Environment& environment();
+Registry& registry();
 
 // Ends the process through the installed process control.
 [[noreturn]] void EndProcess(EndPath path);

@@ -40,8 +40,6 @@ void Handled(Step&& step) {
     }
 }
 
-int WholeNumber(const std::string& text) { return static_cast<int>(services::Val(text)); }
-
 }  // namespace
 
 Customers& customers() { return State(); }
@@ -85,7 +83,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
                 selection["ListIDList"].Add(QueryListID);
             } else if (!QueryName.empty() && !MatchCriterion.empty()) {
                 sdk::Object& filter = selection["CustomerListFilter"]["ORNameFilter"]["NameFilter"];
-                filter["MatchCriterion"].SetValue(WholeNumber(MatchCriterion));
+                filter["MatchCriterion"].SetValue(services::WholeNumberPart(MatchCriterion));
                 filter["Name"].SetValue(QueryName);
             } else if (!QueryName.empty()) {
                 selection["FullNameList"].Add(QueryName);
@@ -99,7 +97,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
             } else {
                 step([&] {
                     (*c.CustomerQueryRq)["ORCustomerListQuery"]["CustomerListFilter"]["MaxReturned"]
-                        .SetValue(WholeNumber(MaxReturned));
+                        .SetValue(services::WholeNumberPart(MaxReturned));
                 });
             }
         }
@@ -153,7 +151,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
                 (*c.CustomerQueryRq)["iterator"].SetValue(std::string("Continue"));
                 (*c.CustomerQueryRq)["iteratorID"].SetValue(iterator_id);
                 (*c.CustomerQueryRq)["ORCustomerListQuery"]["CustomerListFilter"]["MaxReturned"]
-                    .SetValue(WholeNumber(MaxReturned));
+                    .SetValue(services::WholeNumberPart(MaxReturned));
             });
         }
         services::fnDebug("Customer Query Sub Exit");

@@ -1,6 +1,7 @@
 #include "qb/session.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/runtime_error.h"
 #include "platform/sdk/errors.h"
@@ -20,28 +21,14 @@ namespace {
 constexpr int PreferencesQueryResponse = 1106;
 constexpr double FirstModifyingVersion = 2.1;
 
-// How a step of the open is covered: the connection questions, the general prompt, or not at all
-// (a failing step is skipped and the next one runs).
-enum class Handling { Connection, General, Ignored };
 enum class OpenOutcome { Opened, Failed, Retry };
 
-// Ends an attempt to open; deliberately not a std::exception, so no step's handling catches it.
-struct CoveredFailure {
-    Handling handling;
-};
-
+// A step whose failure does not matter to the open: it is skipped and the next one runs.
 template <class Step>
-void Covered(Handling handling, Step&& step) {
-    for (int attempts = 0;;) {
-        try {
-            step();
-            return;
-        } catch (const std::exception& e) {
-            if (handling == Handling::Ignored) return;
-            services::RecordError(e, "QB Open");
-            if (services::RetryInDebugger(attempts)) continue;
-            throw CoveredFailure{handling};
-        }
+void IgnoringFailure(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
     }
 }
 
@@ -140,16 +127,16 @@ void SettleVersion(QBSession& s) {
     services::fnDebug("QB Opening as " + major + "." + minor + "OE=False");
 }
 
-int WholeNumber(const std::string& text) {
-    int value = 0;
-    if (!sdk::ParseInt(text, value))
-        throw platform::RunTimeError(sdk::errnum::TypeMismatch, "Type mismatch");
-    return value;
+// A version part the request sets are made with: exactly a whole number, else a type mismatch.
+int VersionPart(const std::string& text) {
+    const std::optional<int32_t> value = services::ParseWholeNumber(text);
+    if (!value) throw platform::RunTimeError(sdk::errnum::TypeMismatch, "Type mismatch");
+    return *value;
 }
 
 void CreateRequestSets(QBSession& s) {
-    const int major = WholeNumber(s.QBXMLMajor);
-    const int minor = WholeNumber(s.QBXMLMinor);
+    const int major = VersionPart(s.QBXMLMajor);
+    const int minor = VersionPart(s.QBXMLMinor);
     for (auto* set : {&s.MsgSetRq, &s.ListMsgSetRq, &s.SpareMsgSetRqA, &s.DataExtMsgSetRq,
                       &s.SpareMsgSetRqB})
         *set = s.SessionManagerObj->CreateMsgSetRequest("US", major, minor);
@@ -165,7 +152,7 @@ void ReadHost(QBSession& s) {
     auto host = s.SessionManagerObj->CreateMsgSetRequest("US", 1, 0);
     host->Append("HostQueryRq");
     const auto answer = s.SessionManagerObj->DoRequests(*host);
-    Covered(Handling::Ignored, [&] {
+    IgnoringFailure([&] {
         s.HostRetObj = answer->GetResponseList().GetAt(0).Detail();
         s.QBProductName = GetQBValue(s.HostRetObj->Find("ProductName"));
         s.QBMajorVersion = GetQBValue(s.HostRetObj->Find("MajorVersion"));
@@ -217,9 +204,9 @@ bool ReadPreferences(QBSession& s) {
             has_sales_tax = true;
             s.PaySalesTax = -22;
             s.NonTaxableCodeName.clear();
-            Covered(Handling::Ignored,
-                    [&] { s.PaySalesTax = std::get<int>((*sales_tax)["PaySalesTax"].GetValue()); });
-            Covered(Handling::Ignored, [&] {
+            IgnoringFailure(
+                [&] { s.PaySalesTax = std::get<int>((*sales_tax)["PaySalesTax"].GetValue()); });
+            IgnoringFailure([&] {
                 s.NonTaxableCodeName =
                     GetRefFullName(&(*sales_tax)["DefaultNonTaxableSalesTaxCodeRef"]);
             });
@@ -250,21 +237,33 @@ OpenOutcome OpenOnce(int OpenMode) {
     QBSession& s = session();
     s.OpenMode = OpenMode;
     services::fnDebug("QB Open Entered ");
+    // A failing step ends the attempt through one of the open's two handlers: the connection
+    // questions, or the general prompt.
+    OpenOutcome outcome = OpenOutcome::Opened;
+    using Handler = std::function<void(const std::exception&)>;
+    const Handler connection = [&](const std::exception&) { outcome = AskAboutConnection(); };
+    const Handler general = [&](const std::exception&) {
+        services::PromptExit("INFO", 2);
+        outcome = OpenOutcome::Failed;
+    };
+    auto step = [](const Handler& handler, auto&& body) {
+        services::GuardedStep("QB Open", services::NoErrorPassedOver, body, handler);
+    };
     try {
-        Covered(Handling::Connection, [&] {
+        step(connection, [&] {
             if (!s.SessionManagerObj) s.SessionManagerObj = sdk::CreateSessionManager();
             s.SessionManagerObj->OpenConnection("", s.AppName);
         });
-        Covered(Handling::Connection, [&] {
+        step(connection, [&] {
             s.SessionFileName.clear();
             s.SessionManagerObj->BeginSession(s.SessionFileName, s.OpenMode);
         });
-        Covered(Handling::Ignored, [&] {
+        IgnoringFailure([&] {
             s.FFN = s.SessionManagerObj->GetCurrentCompanyFileName();
             s.QBTlgFileName = s.FFN + ".LTG";
         });
-        Covered(Handling::General, [&] { services::fnDebug("QB Open, FFN=" + s.FFN); });
-        Covered(Handling::General, [&] { ReadHost(s); });
+        step(general, [&] { services::fnDebug("QB Open, FFN=" + s.FFN); });
+        step(general, [&] { ReadHost(s); });
         FindHighestVersion(s);
         if (!s.QBMaxXMLVersion || *s.QBMaxXMLVersion < FirstModifyingVersion) {
             Ask("This version of QuickBooks does not support Invoice modifications.\r\n"
@@ -273,25 +272,21 @@ OpenOutcome OpenOnce(int OpenMode) {
                 "So please follow the prompts",
                 platform::box::Information);
         }
-        Covered(Handling::General, [&] { SettleVersion(s); });
-        Covered(Handling::General, [&] { CreateRequestSets(s); });
-        Covered(Handling::General, [&] { ReadCompany(s); });
+        step(general, [&] { SettleVersion(s); });
+        step(general, [&] { CreateRequestSets(s); });
+        step(general, [&] { ReadCompany(s); });
         ReadCustomFieldDefinitions(s);
         bool has_sales_tax = false;
-        Covered(Handling::General, [&] { has_sales_tax = ReadPreferences(s); });
-        Covered(has_sales_tax ? Handling::Connection : Handling::General,
-                [&] { ProbeLineCustomFields(s); });
-        Covered(Handling::General, [&] {
+        step(general, [&] { has_sales_tax = ReadPreferences(s); });
+        step(has_sales_tax ? connection : general, [&] { ProbeLineCustomFields(s); });
+        step(general, [&] {
             services::fnDebug(std::string("QB Open Support LineDE ") +
                               (s.SupportLineDE ? "True" : "False"));
             s.MsgSetRq->ClearRequests();
         });
-        return OpenOutcome::Opened;
-    } catch (const CoveredFailure& failure) {
-        if (failure.handling == Handling::Connection) return AskAboutConnection();
-        services::PromptExit("INFO", 2);
-        return OpenOutcome::Failed;
+    } catch (const services::ProcedureEnded&) {
     }
+    return outcome;
 }
 
 // Sets one member of the probe's request. A member the request's version lacks is skipped; any

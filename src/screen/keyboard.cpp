@@ -107,6 +107,13 @@ bool PackageIsForeground() {
     if (main == 0) return false;
     desktop::Desktop& d = desktop::Installed();
     Hwnd window = d.GetForegroundWindow();
+    // A window of another process may be owned by the package's: keys would reach that process.
+    std::uint32_t package_process = 0;
+    std::uint32_t foreground_process = 0;
+    d.GetWindowThreadProcessId(main, &package_process);
+    if (window == 0 || d.GetWindowThreadProcessId(window, &foreground_process) == 0 ||
+        foreground_process != package_process)
+        return false;
     for (int i = 0; window != 0 && i < kMostAncestors; ++i, window = d.GetParent(window)) {
         if (window == main) return true;
     }

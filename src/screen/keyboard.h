@@ -11,7 +11,8 @@
 //
 // Keys go only to the package: the main window is activated by its handle (ScreenRead's
 // Qbhnd), and before every key string is handed to the sender the foreground window must be
-// that window or one of its own windows (a form, a dialog it owns). Otherwise nothing is sent.
+// that window or one of its own windows (a form, a dialog it owns), and belong to the package's
+// process. Otherwise nothing is sent.
 #include <cstdint>
 #include <string>
 
@@ -56,7 +57,8 @@ void ClipBoardClear();
 // (ScreenRead's TrnsEditHwnd; empty when 0 or gone) in window-message mode.
 std::string ClipBoardGetText(bool trim);
 
-// Whether the foreground window is the package's main window or one of its windows.
+// Whether the foreground window is the package's main window or one of its windows, in the
+// package's own process.
 bool PackageIsForeground();
 
 }  // namespace screen

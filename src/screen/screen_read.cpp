@@ -18,6 +18,7 @@
 #include "services/errors.h"
 #include "services/message_box.h"
 #include "services/numeric.h"
+#include "services/registry_access.h"
 #include "services/trace.h"
 
 namespace screen {
@@ -72,14 +73,6 @@ std::string FieldsJoined(const std::vector<std::string>& fields) {
     return joined;
 }
 
-// A message of the reading in the application box: default buttons unless given, red form.
-void Notice(const std::string& message, std::optional<int> buttons = std::nullopt,
-            std::optional<std::string> title = std::nullopt) {
-    services::errorState().LastMsg = message;
-    services::errorState().MsgAnswer =
-        services::MyMsgBox(message, buttons, std::move(title), services::ReportColour).value_or(0);
-}
-
 // Title analysis: the company part and year of the package's main window. False after the
 // message when the title gives no company part.
 bool IdentifyPackage(ScreenRead& s) {
@@ -109,7 +102,7 @@ bool IdentifyPackage(ScreenRead& s) {
             services::fnDebug("Get Trns QB AP Windows=" + title);
         const std::string message = "Unable to find Ap Company info";
         services::fnDebug("Get TrnsNo " + message);
-        Notice(message);
+        services::Notice(message);
         return false;
     }
     // The lists side's company name follows the window: taken from it when the session gave
@@ -196,26 +189,28 @@ std::string PickHeaderValues(ScreenRead& s) {
     }
     if (s.TemplateFieldIndex + 2 > ScreenFieldsRead) {
         s.QBIdentified = false;
-        Notice(std::string("Could get find header info in transaction") + kCrLf +
-               FieldsJoined(fields));
+        services::Notice(std::string("Could get find header info in transaction") + kCrLf +
+                         FieldsJoined(fields));
         return "";
     }
     if (s.TemplateFieldIndex < 0) {
-        Notice(std::string("Could not find Template in transaction ") + kCrLf +
-               FieldsJoined(fields));
+        services::Notice(std::string("Could not find Template in transaction ") + kCrLf +
+                         FieldsJoined(fields));
         s.QBIdentified = false;
         s.ScreenCustomer.clear();
         return "";
     }
     bool dated = false;
+    const std::string short_date = services::ShortDateFormat();
     for (int i = s.TemplateFieldIndex + 1 + shift; i <= s.TemplateFieldIndex + 2 && !dated; ++i) {
-        if (!ReadsAsDate(fields[static_cast<size_t>(i)])) continue;
+        if (!ReadsAsDate(fields[static_cast<size_t>(i)], short_date)) continue;
         s.ScreenTrnsDate = fields[static_cast<size_t>(i)];
         s.NumberFieldIndex = static_cast<std::int16_t>(i + 1);
         dated = true;
     }
     if (!dated) {
-        Notice(std::string("Could not find Date in transaction ") + kCrLf + FieldsJoined(fields));
+        services::Notice(std::string("Could not find Date in transaction ") + kCrLf +
+                         FieldsJoined(fields));
         s.QBIdentified = false;
         return "";
     }
@@ -247,8 +242,8 @@ std::string ReadOpenForm() {
         s.Qbhnd ? desktop::Installed().GetWindowTextA(s.Qbhnd, WindowTextBuffer) : "";
     if (ShowsSalesFormMaximised(main_title) &&
         !platform::frmMain().Get("lstOptionsInternal").IsItemChecked("chkFullScreenMode")) {
-        Notice("Program does not support full screen transaction mode", platform::box::Information,
-               platform::ProductName);
+        services::Notice("Program does not support full screen transaction mode",
+                         platform::box::Information, platform::ProductName);
         s.QBIdentified = false;
         return std::string(FullScreenResult);
     }
@@ -259,7 +254,7 @@ std::string ReadOpenForm() {
     s.ScreenFieldCount = ScreenFieldsRead;
     s.ScreenFields.assign(ScreenFieldsRead + 1, "");
     if (!MyAppActivate(s.Ap, ActivationRetryMs, 1)) {
-        Notice("Cannot find the screen " + std::string(kCrLf) + s.Ap);
+        services::Notice("Cannot find the screen " + std::string(kCrLf) + s.Ap);
         s.QBIdentified = false;
         return "";
     }
@@ -314,13 +309,15 @@ std::optional<MainWindowTitle> ReadMainWindowTitle(std::string_view title) {
     std::string year = s.size() >= 4 ? s.substr(s.size() - 4) : s;
     std::optional<std::string> company;
     size_t cut = marker;  // where the search back for the " - " before the product text starts
-    if (const size_t edition = upper.find("EDITION"); edition != std::string::npos) {
+    // The words are looked for in the product text only: a company may be called Edition Press.
+    if (const size_t edition = upper.find("EDITION", marker); edition != std::string::npos) {
         company = s.substr(0, edition + 1);  // kept when no year follows
         const size_t start = s.find_first_not_of(' ', edition + 7);
         const size_t end = start == std::string::npos ? s.size() : s.find_first_of(" (", start);
         year = start == std::string::npos ? "" : s.substr(start, end - start);
         cut = end == std::string::npos ? s.size() : end;
-    } else if (const size_t solutions = upper.find("SOLUTIONS"); solutions != std::string::npos) {
+    } else if (const size_t solutions = upper.find("SOLUTIONS", marker);
+               solutions != std::string::npos) {
         // The release number before the version's point, counted from 2000: 8.0 is 2008.
         const size_t point = s.find('.', solutions + 10);
         if (point != std::string::npos) {

@@ -1,12 +1,7 @@
 #pragma once
-// The text rules of the screen reader: the window-text patterns of the window searches, the
-// pattern that matches a text exactly, blank trimming, capitals, and whether a header field of a
-// sales form reads as a date.
-//
-// Patterns compare characters exactly (case counts): "*" matches any run of characters, also
-// none; "?" one character; "#" one digit; "[list]" one character of the list, where "a-z" is a
-// range and "!" right after "[" matches any character not in the list. Every other character
-// matches itself, so a pattern without wildcards matches only the identical text.
+// The text rules of the screen reader: the window-text patterns of the window searches (the
+// platform's Like), the pattern that matches a text exactly, blank trimming, capitals, and whether
+// a header field of a sales form reads as a date.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,10 +10,8 @@
 
 namespace screen {
 
-// Raised for a malformed pattern: a "[" without its "]", or a range written backwards.
-inline constexpr std::int32_t InvalidPatternString = 93;
-
-bool Like(std::string_view text, std::string_view pattern);
+using platform::InvalidPatternString;
+using platform::Like;
 
 // A pattern matching exactly `text`: its wildcard characters are put in brackets, so a company
 // name such as "Smith [West] #2*" finds its own window and no other.
@@ -28,9 +21,8 @@ std::string LiteralPattern(std::string_view text);
 using platform::TrimBlanks;
 using platform::Upper;
 
-// A field reads as a date as the package shows dates under the default regional settings:
-// month/day/year with "/" or "-" between the parts (a two-digit year counts from 1930 to 2029),
-// or year-month-day with a four-digit year first; the date must exist.
-bool ReadsAsDate(std::string_view text);
+// A field reads as a date as the package shows dates under the user's short-date format (see
+// platform::ReadShortDate), blanks around it allowed; the date must exist.
+bool ReadsAsDate(std::string_view text, std::string_view short_date = platform::DefaultShortDate);
 
 }  // namespace screen

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <memory>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/runtime_error.h"
 #include "platform/seams.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int MaxDebuggerRetries = 3;
 
 struct ErrorLog {
-    std::ofstream file;
+    std::unique_ptr<platform::OutputFile> file;
     std::function<std::string()> company_file;
 };
 
@@ -49,10 +50,9 @@ void CountReport(std::string_view report) {
 }
 
 void WriteLogRecord(const std::string& record) {
-    Log().file << record << "\r\n";
-    Log().file.flush();
     if (!Log().file)
         throw platform::RunTimeError(platform::errnum::PermissionDenied, "Cannot write Err.Log");
+    Log().file->Write(record + "\r\n");
 }
 
 bool FilterShows(const std::string& severity) {
@@ -79,7 +79,7 @@ ErrorState& errorState() { return State(); }
 
 void ResetErrorState() {
     State() = ErrorState{};
-    Log().file = std::ofstream{};
+    Log().file.reset();
 }
 
 void SetCompanyFileSource(std::function<std::string()> source) {
@@ -233,9 +233,8 @@ void OpenErrLog(const std::string& Mode) {
         return;
     }
     const std::string path = folders().ProdPath + "Err.Log";
-    Log().file.open(path, std::ios::binary | (mode == "OUTPUT" ? std::ios::trunc : std::ios::app));
-    if (!Log().file)
-        throw platform::RunTimeError(platform::errnum::PathNotFound, "Cannot open " + path);
+    Log().file = platform::files().Open(
+        path, mode == "OUTPUT" ? platform::OpenMode::Output : platform::OpenMode::Append);
     const auto& v = platform::ProgramVersion();
     WriteLogRecord("INFO\t" + Mode + "\tErr Log B" + std::to_string(v.major) + "." +
                    std::to_string(v.minor) + "." + std::to_string(v.revision));

@@ -45,8 +45,11 @@ void RecordError(const std::exception& e, std::string_view words, std::string_vi
 bool RetryInDebugger(int& attempts);
 void BreakIfDebugging();
 
-// Runs a procedure's body under its error handler: a failure is retried in the debugger when
-// RetryInDebugger allows, otherwise handed to on_error, whose result becomes the procedure's.
+// The two ways a procedure puts its error handler around its work. Both retry a failure in the
+// debugger when RetryInDebugger allows.
+//
+// Guarded: the procedure's whole body under its handler; a failure goes to on_error, whose
+// result becomes the procedure's.
 template <class Body, class OnError>
 auto Guarded(Body&& body, OnError&& on_error) -> decltype(body()) {
     for (int attempts = 0;;) {
@@ -55,6 +58,34 @@ auto Guarded(Body&& body, OnError&& on_error) -> decltype(body()) {
         } catch (const std::exception& e) {
             if (RetryInDebugger(attempts)) continue;
             return on_error(e);
+        }
+    }
+}
+
+// Thrown by GuardedStep when a step's failure has ended its procedure, after the report; the
+// procedure's entry catches it and returns its result. Deliberately not a std::exception, so no
+// step's handler takes it for a failure of its own.
+struct ProcedureEnded {};
+
+// No error number a step passes over.
+inline constexpr int32_t NoErrorPassedOver = 0;
+
+// GuardedStep: one step of a procedure whose handler goes on with the next step ("resume
+// next"): the failure is recorded under the procedure's words (RecordError); a failure numbered
+// `passed_over` skips the step (false: it did not run to its end); any other failure goes to
+// report, and then the procedure ends (ProcedureEnded). True when the step ran to its end.
+template <class Step, class Report>
+bool GuardedStep(std::string_view words, int32_t passed_over, Step&& step, Report&& report) {
+    for (int attempts = 0;;) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            RecordError(e, words);
+            if (passed_over != NoErrorPassedOver && ErrorNumber(e) == passed_over) return false;
+            if (RetryInDebugger(attempts)) continue;
+            report(e);
+            throw ProcedureEnded{};
         }
     }
 }

@@ -63,6 +63,14 @@ std::optional<int> MyMsgBox(const std::string& Prompt, std::optional<int> Button
     }
 }
 
+int Notice(const std::string& Message, std::optional<int> Buttons,
+           std::optional<std::string> Title) {
+    ErrorState& err = errorState();
+    err.LastMsg = Message;
+    err.MsgAnswer = MyMsgBox(Message, Buttons, std::move(Title), ReportColour).value_or(0);
+    return err.MsgAnswer;
+}
+
 void SetFormTopMost(platform::Form& Frm) { PlaceTopMost(Frm, true); }
 void SetFormNotTopMost(platform::Form& Frm) { PlaceTopMost(Frm, false); }
 

@@ -17,6 +17,13 @@ std::optional<int> MyMsgBox(const std::string& Prompt, std::optional<int> Button
                             std::optional<std::string> Caption = std::nullopt,
                             platform::Form* Frm = nullptr);
 
+// A notice: the message becomes LastMsg and is shown in the application's box (OK with the
+// critical icon unless other buttons are given; the platform's title unless another is given),
+// the main form red while it is up. The answer goes to MsgAnswer (0 when the box failed) and is
+// returned.
+int Notice(const std::string& Message, std::optional<int> Buttons = std::nullopt,
+           std::optional<std::string> Title = std::nullopt);
+
 void SetFormTopMost(platform::Form& Frm);
 void SetFormNotTopMost(platform::Form& Frm);
 

@@ -68,6 +68,32 @@ size_t DecimalPrefix(std::string_view text) {
     return i;
 }
 
+// A decimal number whose value is beyond what a double holds: too large (infinity, with its
+// sign) or too close to zero (0). Which of the two: the digits before the point that are not
+// leading zeros plus the exponent.
+double OutOfRange(std::string_view number) {
+    const bool negative = number.front() == '-';
+    if (negative) number.remove_prefix(1);
+    const size_t exponent_at = number.find_first_of("eE");
+    long long magnitude = 0;
+    if (exponent_at != std::string_view::npos) {
+        std::string_view exponent = number.substr(exponent_at + 1);
+        const bool down = !exponent.empty() && exponent.front() == '-';
+        if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+            exponent.remove_prefix(1);
+        // Digits beyond what fits change nothing: the exponent is already far out of range.
+        for (char c : exponent.substr(0, 12)) magnitude = magnitude * 10 + (c - '0');
+        if (down) magnitude = -magnitude;
+    }
+    const std::string_view mantissa = number.substr(0, exponent_at);
+    const std::string_view whole = mantissa.substr(0, mantissa.find('.'));
+    const size_t first = whole.find_first_not_of('0');
+    magnitude += first == std::string_view::npos ? 0 : static_cast<long long>(whole.size() - first);
+    if (magnitude <= 0) return negative ? -0.0 : 0.0;
+    const double infinity = std::numeric_limits<double>::infinity();
+    return negative ? -infinity : infinity;
+}
+
 // The radix of an &H / &O prefix, 0 when the text has none.
 int RadixPrefix(std::string_view text) {
     if (text.size() < 3 || text[0] != '&') return 0;
@@ -90,8 +116,25 @@ double Val(std::string_view text) {
     if (number.empty()) return 0;
     if (number.front() == '+') number.remove_prefix(1);
     double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+        std::errc::result_out_of_range)
+        return OutOfRange(number);
     return value;
+}
+
+std::optional<int32_t> ParseWholeNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int32_t WholeNumberPart(std::string_view text) {
+    const double number = std::trunc(Val(text));
+    if (number <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (number >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(number);
 }
 
 bool IsNumericText(std::string_view text) {
@@ -118,6 +161,7 @@ bool ItemParseEDI(std::string& Value, double MinVal, double MaxVal, bool AllowBl
     if (StripCurrency) Value = std::string(Trim(WithoutCurrency(Value)));
     if (!IsNumericText(Value)) return fail("Not numeric");
     double v = Val(Value);
+    if (!std::isfinite(v)) return fail("Out of valid Range");  // 1E400 does not fit any number
     if (!IsDouble) {
         v = std::nearbyint(v);  // the default rounding mode sends halves to the even neighbour
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())

@@ -1,6 +1,7 @@
 #pragma once
 // Numeric entry validation and small helpers. Numbers are read with "." as the decimal point
 // whatever the locale; an entry counts as a number only when the whole entry is one.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,17 @@ namespace services {
 
 // The number reading of a text: blanks, tabs and line feeds are skipped anywhere; a sign, digits,
 // at most one "." and an exponent are read up to the first other character; &H and &O prefixes
-// read hexadecimal and octal. Nothing readable gives 0; "1,234" reads as 1.
+// read hexadecimal and octal. Nothing readable gives 0; "1,234" reads as 1. A number too large
+// for a double gives infinity with its sign ("1E400"), one too close to zero gives 0.
 double Val(std::string_view text);
+
+// Whole numbers of a text, in the two senses the program needs:
+// ParseWholeNumber: the number the text is exactly, digits with an optional sign ("7", "-3");
+// nothing for any other text (" 7", "7.0", "", or beyond the 32-bit range).
+std::optional<int32_t> ParseWholeNumber(std::string_view text);
+// WholeNumberPart: the whole part of the text's number reading (Val) cut towards zero, held to
+// the 32-bit range ("12.9 boxes" gives 12, "" gives 0, "1E400" gives the largest).
+int32_t WholeNumberPart(std::string_view text);
 
 // The numeric test: blanks around a sign, digits with at most one ".", an optional exponent, or
 // an &H / &O number. Currency symbols, thousands separators and trailing signs are refused.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "platform/seams.h"
 #include "platform/version.h"
@@ -44,12 +45,6 @@ std::string ElapsedText(std::optional<int64_t> previous, int64_t now_ms) {
     return buf;
 }
 
-void Check(const std::ofstream& file, const std::string& what) {
-    if (!file)
-        throw platform::RunTimeError(platform::errnum::PathNotFound,
-                                     "Path/File access error: " + what);
-}
-
 void WriteLine(const std::string& Msg, bool NoStamp, bool OpenAppend, bool CloseAfter) {
     TraceState& s = State();
     if (!s.LogOpened) {
@@ -57,30 +52,31 @@ void WriteLine(const std::string& Msg, bool NoStamp, bool OpenAppend, bool Close
         s.LogName = std::string("Debug") + (errorState().DebugMode ? "" : "_" + GetDateTimeString(now, now)) +
                     ".Log";
         s.LogPath = folders().ProdPath + s.LogName;
-        s.file.open(s.LogPath, std::ios::binary | std::ios::trunc);
-        Check(s.file, s.LogPath);
-        s.file << FirstLine(now) << "\r\n";
+        s.file = platform::files().Open(s.LogPath, platform::OpenMode::Output);
+        s.file->Write(FirstLine(now) + "\r\n");
         s.LogOpened = true;
     } else if (OpenAppend) {
-        if (s.file.is_open())
+        if (s.file)
             throw platform::RunTimeError(platform::errnum::FileAlreadyOpen, "File already open");
-        s.file.open(s.LogPath, std::ios::binary | std::ios::app);
-        Check(s.file, s.LogPath);
+        s.file = platform::files().Open(s.LogPath, platform::OpenMode::Append);
     }
-    if (!s.file.is_open())
+    if (!s.file)
         throw platform::RunTimeError(52, "Bad file name or number");  // written to a closed file
 
     const int64_t t = platform::clock().MonotonicMs();
+    std::string line;
     if (NoStamp) {
-        s.file << Msg << "\r\n";
+        line = Msg;
     } else {
         const platform::LocalDateTime now = platform::clock().Now();
-        s.file << ShortDate(now) << " " << LongTime(now) << " " << ElapsedText(s.PrevTimer, t)
-               << "-" << Msg << " " << errorState().whereat << "\r\n";
+        line = ShortDate(now) + " " + LongTime(now) + " " + ElapsedText(s.PrevTimer, t) + "-" + Msg +
+               " " + errorState().whereat;
     }
-    s.file.flush();
-    Check(s.file, s.LogPath);
-    if (CloseAfter) s.file.close();
+    s.file->Write(line + "\r\n");
+    if (CloseAfter) {
+        auto file = std::move(s.file);
+        file->Close();
+    }
     platform::events().DoEvents();
     s.PrevTimer = t;
 }

@@ -3,11 +3,12 @@
 // call that the debug level admits. The trace never raises a failure to its caller; a failure
 // to write asks the user whether to go on without a trace.
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace services {
 
@@ -17,7 +18,7 @@ struct TraceState {
     std::string LogName;
     std::string LogPath;
     bool LogDisabled = false;
-    std::ofstream file;
+    std::unique_ptr<platform::OutputFile> file;  // open between a line and its close
 };
 
 TraceState& traceState();

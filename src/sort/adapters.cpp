@@ -42,15 +42,10 @@ const std::string& Caption() {
     return screen::screenRead().TrnsWindowCaption;
 }
 
-void Notice(const std::string& text) {
-    services::MyMsgBox(text, std::nullopt, std::nullopt, services::ReportColour);
-}
-
 // The two notices of a modify-side adapter called for a form of no sales kind.
 bool ModNotSupported() {
-    Notice("Order Mod not supported " + KindWord());
-    services::errorState().LastMsg = KindWord() + "Mod failed";
-    Notice(services::errorState().LastMsg);
+    services::Notice("Order Mod not supported " + KindWord());
+    services::Notice(KindWord() + "Mod failed");
     return false;
 }
 
@@ -95,7 +90,7 @@ bool OrderQuerySub(const std::string& pRefNo) {
         // The records of an earlier run must never be taken for this form's.
         t.TrnsCollection = qb::SdkCollection();
         t.LineCollection = qb::SdkCollection();
-        Notice("Order Query not supported " + Caption());
+        services::Notice("Order Query not supported " + Caption());
         return false;
     }
     return Adapter("ORder Querry ", [&] {
@@ -132,8 +127,7 @@ bool OrderModSub(const std::string& pTxnID, const std::string& pEditSequence) {
     return Adapter("Do Back Ground", [&] {
         txn::TxnModArgs args{.TxnID = pTxnID, .EditSequence = pEditSequence, .DoSend = false};
         if (txn::TxnModSub(row->kind, args)) return true;
-        services::errorState().LastMsg = KindWord() + "Mod failed";
-        Notice(services::errorState().LastMsg);
+        services::Notice(KindWord() + "Mod failed");
         return false;
     });
 }
@@ -172,7 +166,7 @@ bool IsItOrderGroup(const sdk::Object* pOrLineObjRet, const sdk::Object*& pOutLi
     if (!pOrLineObjRet) return false;
     const txn::TxnKindRow* row = OpenKind();
     if (!row) {
-        Notice("Is It Order Function Not supported " + Caption());
+        services::Notice("Is It Order Function Not supported " + Caption());
         return false;
     }
     return Adapter("Is It Order Group", [&] {

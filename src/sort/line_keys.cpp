@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/letter_case.h"
 #include "platform/sdk/value.h"
 #include "qb/item_cache.h"
 #include "services/errors.h"
+#include "services/message_box.h"
 #include "services/trace.h"
 #include "sort/adapters.h"
 #include "sort/sort_step.h"
@@ -18,23 +20,6 @@ namespace sort {
 namespace {
 
 // ---- reading a line ------------------------------------------------------------------------
-
-// The fields a plain line is read for.
-constexpr LineMember FieldReads[] = {
-    {"ItemRef", "FullName", &LineFields::ItemFullName},
-    {"Desc", nullptr, &LineFields::Desc},
-    {"ORRate", "Rate", &LineFields::Rate},
-    {"ORRate", "RatePercent", &LineFields::RatePercent},
-    {"Amount", nullptr, &LineFields::Amount},
-    {"Quantity", nullptr, &LineFields::Quantity},
-    {"ClassRef", "FullName", &LineFields::ClassFullName},
-    {"SalesTaxCodeRef", "FullName", &LineFields::SalesTaxCodeFullName},
-    {"ServiceDate", nullptr, &LineFields::ServiceDate},
-    {"Other1", nullptr, &LineFields::Other1},
-    {"Other2", nullptr, &LineFields::Other2},
-    {"TxnLineID", nullptr, &LineFields::TxnLineID},
-};
-static_assert(std::size(FieldReads) <= 8 * sizeof(unsigned));  // one MemberSteps bit each
 
 std::string ValueText(const sdk::Object* value) {
     return qb::GetQBValue(value, true);
@@ -104,9 +89,18 @@ size_t BlankRun(std::string_view text, size_t i) {
 
 // ---- keys ----------------------------------------------------------------------------------
 
-// Appends `text`, its ASCII letters upper-cased when asked; gives its length in characters as
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Appends `text`, its letters upper-cased when asked; gives its length in characters as
 // sdk::TextLength counts them.
 size_t AppendCased(std::string& out, std::string_view text, bool upper) {
+    if (upper && !IsAscii(text)) {
+        platform::AppendUpperCase(out, text);
+        return sdk::TextLength(text);
+    }
     const size_t start = out.size();
     out += text;
     if (upper)
@@ -158,18 +152,24 @@ const std::string* CustomFieldValueOf(const LineFields& line, const std::string&
 
 // ---- LineReader ----------------------------------------------------------------------------
 
-LineReader::LineReader() : fieldNames_(std::begin(FieldReads), std::end(FieldReads)) {}
+LineReader::LineReader() : kind_(OpenKind()) {
+    for (const LineMember& member : LineMembers())
+        fieldNames_.emplace_back(member.read, member.read_inner);
+}
 
 LineFields LineReader::Read(const sdk::Object& line) {
     LineFields fields;
-    for (unsigned i = 0; i < std::size(FieldReads); ++i) {
+    const std::span<const LineMember> members = LineMembers();
+    for (unsigned i = 0; i < members.size(); ++i) {
+        if (!members[i].Of(kind_)) continue;
         LineMemberNames& names = fieldNames_[i];
         steps_.Run(i, [&] {
             const sdk::Object* value = line.Find(names.member);
             if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
-            fields.*FieldReads[i].field = ValueText(value);
+            fields.*members[i].field = ValueText(value);
         });
     }
+    SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);
         for (int i = 0; list && i < list->Count(); ++i) {
@@ -200,8 +200,14 @@ std::string CollationKey(std::string_view text) {
             ++i;
         } else {
             size_t width = 1;
-            const char32_t cp = NextCodePoint(text, i, width);
+            char32_t cp = NextCodePoint(text, i, width);
             i += width;
+            if (width > 1) cp = platform::FoldLetterCase(cp);  // a stray byte stays itself
+            if (cp < 0x80) {  // a letter whose folding is ASCII (the Kelvin sign gives k)
+                key.resize(key.size() + 1 - width);
+                key[out++] = static_cast<char>(AsciiKeys.of[cp]);
+                continue;
+            }
             key.resize(key.size() + 4 - width);
             key[out++] = static_cast<char>(BeyondAsciiMark);
             key[out++] = static_cast<char>((cp >> 16) & 0xFF);
@@ -358,7 +364,12 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         const bool group = IsItOrderGroup(txn.CurOrLineObj.get(), line);
         txn.CurLineObj = line;
         // A line the run cannot read is never written: the run ends before anything is sent.
-        if (!group && !line) throw SortRunEnded{};
+        if (!group && !line) {
+            services::Notice("Line " + std::to_string(i + 1) +
+                             " of the transaction carries neither a line nor a group line, so "
+                             "the lines cannot be sorted. Nothing was changed.");
+            throw services::ProcedureEnded{};
+        }
         LineRole& role = plan.Roles[i];
         if (!group) {
             SortStep([&] {

@@ -15,6 +15,7 @@
 
 #include "platform/sdk/object.h"
 #include "qb/request.h"
+#include "sort/line_members.h"
 #include "sort/sort_settings.h"
 #include "sort/sort_step.h"
 
@@ -35,49 +36,40 @@ struct LineFields {
     std::string RatePercent;  // a discount's or charge's percentage, carried over as it is
     std::string Amount;
     std::string Quantity;
+    std::string UnitOfMeasure;
+    std::string OverrideUOMSetFullName;
     std::string ClassFullName;
     std::string SalesTaxCodeFullName;
     std::string ServiceDate;
+    std::string IsManuallyClosed;  // a sales order line closed by hand: "true"
     std::string Other1;
     std::string Other2;
     std::string TxnLineID;
     std::vector<CustomFieldValue> CustomFields;  // in the line's order
 };
 
-// Where a field of LineFields sits in a line element: a value member, or the value inside one (a
-// reference's FullName, the rate of an OR).
-struct LineMember {
-    const char* member;
-    const char* inner;  // nullptr: the member itself
-    std::string LineFields::*field;
-};
-
-// A LineMember's names, each keeping its route from line to line.
-struct LineMemberNames {
-    explicit LineMemberNames(const LineMember& of)
-        : member(of.member), inner(of.inner ? of.inner : "") {}
-    sdk::MemberName member;
-    sdk::MemberName inner;  // "": the member itself
-};
-
-// Reads the fields of plain lines of one transaction. A member the kind turns out not to have is
-// not asked for again on the later lines.
+// Reads the fields of plain lines of one transaction of the open form's kind: the carried
+// members of the kind, the TxnLineID and the custom fields. A member the SDK turns out not to
+// have is not asked for again on the later lines.
 class LineReader {
 public:
     LineReader();
     LineFields Read(const sdk::Object& line);
 
 private:
+    const txn::TxnKindRow* kind_;  // nullptr: a form of no sales kind, every member is tried
     MemberSteps steps_;
-    std::vector<LineMemberNames> fieldNames_;  // one per field read
+    std::vector<LineMemberNames> fieldNames_;  // one per carried member
+    sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName customFieldList_{"DataExtRetList"};
     sdk::MemberName customFieldName_{"DataExtName"};
     sdk::MemberName customFieldValue_{"DataExtValue"};
 };
 
-// The order of sort texts: letter case ignored, character by character, TAB before the blank,
-// the blank before control characters and punctuation (by code point), those before digits,
-// digits before letters, and characters beyond ASCII after the letters by code point. A text
+// The order of sort texts: letter case ignored (letters folded by Unicode's simple case folding),
+// character by character, TAB before the blank, the blank before control characters and
+// punctuation (by code point), those before digits, digits before letters, and characters beyond
+// ASCII after the letters by the code point of their folding. A text
 // sorts before every longer text it begins. No locale takes part.
 //
 // CollationKey gives a byte string whose plain byte order is that order, so an ordering list
@@ -123,7 +115,8 @@ struct LinePlan {
 };
 
 // Decides every line's role, reads the sorted lines and orders their entries. Sets the current
-// line element of CurrentTxn as it goes. A failure ends the run (SortRunEnded, after the report).
+// line element of CurrentTxn as it goes. A failure ends the run (services::ProcedureEnded, after
+// the report).
 LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines);
 
 }  // namespace sort

@@ -7,6 +7,7 @@
 #include "qb/session.h"
 #include "services/errors.h"
 #include "services/message_box.h"
+#include "services/numeric.h"
 #include "services/trace.h"
 #include "sort/adapters.h"
 #include "sort/sort_step.h"
@@ -16,22 +17,6 @@
 namespace sort {
 
 namespace {
-
-// The members of a new line, in the order they are set, and the old line's field for each.
-constexpr LineMember FieldWrites[] = {
-    {"ItemRef", "FullName", &LineFields::ItemFullName},
-    {"Amount", nullptr, &LineFields::Amount},
-    {"ClassRef", "FullName", &LineFields::ClassFullName},
-    {"Desc", nullptr, &LineFields::Desc},
-    {"ORRatePriceLevel", "Rate", &LineFields::Rate},
-    {"ORRatePriceLevel", "RatePercent", &LineFields::RatePercent},
-    {"Quantity", nullptr, &LineFields::Quantity},
-    {"SalesTaxCodeRef", "FullName", &LineFields::SalesTaxCodeFullName},
-    {"ServiceDate", nullptr, &LineFields::ServiceDate},
-    {"Other1", nullptr, &LineFields::Other1},
-    {"Other2", nullptr, &LineFields::Other2},
-};
-static_assert(std::size(FieldWrites) <= 8 * sizeof(unsigned));  // one MemberSteps bit each
 
 const std::string NewLineID = "-1";
 
@@ -43,14 +28,10 @@ void ShowStatus(const std::string& text) {
     StatusLine().text = text;
 }
 
-void Notice(const std::string& text) {
-    services::MyMsgBox(text, std::nullopt, std::nullopt, services::ReportColour);
-}
-
 // Appends an element to the pending request; a failed append has been reported, and writing on
 // would fill the line appended before it, so the run ends.
 sdk::Object& AppendElement(LineElement element) {
-    if (!AppendLineObjects(element)) throw SortRunEnded{};
+    if (!AppendLineObjects(element)) throw services::ProcedureEnded{};
     return *currentTxn().NewLineMod;
 }
 
@@ -59,10 +40,20 @@ std::string ItemOf(const sdk::Object& line, bool group) {
     return qb::GetRefFullName(line.Find(group ? "ItemGroupRef" : "ItemRef"));
 }
 
+// The session's qbXML version, which decides the members a new line can take.
+sdk::schema::Version SessionVersion() {
+    const qb::QBSession& s = qb::session();
+    return static_cast<sdk::schema::Version>(services::Val(s.QBXMLMajor) * 100 +
+                                             services::Val(s.QBXMLMinor));
+}
+
 class RequestWriter {
 public:
     explicit RequestWriter(std::vector<RequestLine>& written)
-        : written_(written), fieldNames_(std::begin(FieldWrites), std::end(FieldWrites)) {}
+        : written_(written), kind_(OpenKind()), version_(SessionVersion()) {
+        for (const LineMember& member : LineMembers())
+            fieldNames_.emplace_back(member.write, member.write_inner);
+    }
 
     void Blank() {
         sdk::Object& line = AppendElement(LineElement::Line);
@@ -72,17 +63,33 @@ public:
         written_.push_back(RequestLine{});
     }
 
+    // A line's member that a new line cannot take at the session's version would be lost: the
+    // run ends before anything is sent.
+    void CheckWritable(const LineFields& old, int position) const {
+        for (const LineMember& member : LineMembers()) {
+            if (!member.Of(kind_) || member.since <= version_ || (old.*member.field).empty())
+                continue;
+            services::Notice("Line " + std::to_string(position + 1) + " has a " + member.words +
+                             " that QuickBooks\xC2\xAE takes back only from qbXML version " +
+                             sdk::schema::VersionText(member.since) + " on; this session uses " +
+                             sdk::schema::VersionText(version_) + ". Nothing was changed.");
+            throw services::ProcedureEnded{};
+        }
+    }
+
     void Sorted(const LineFields& old, int position) {
         services::ErrorState& err = services::errorState();
         err.whereat = "DBG, Calc";
+        CheckWritable(old, position);
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
-        RequestLine out{WrittenAs::SortedLine, position, {}, {}};
-        for (unsigned i = 0; i < std::size(FieldWrites); ++i) {
-            const LineMember& write = FieldWrites[i];
+        RequestLine out{WrittenAs::SortedLine, {}, {}};
+        const std::span<const LineMember> members = LineMembers();
+        for (unsigned i = 0; i < members.size(); ++i) {
+            const LineMember& write = members[i];
             const std::string& field = old.*write.field;
-            if (field.empty()) continue;  // an empty value leaves the member unset
-            value_ = field;               // QBSetVal may cut it to the member's length
+            if (field.empty() || !write.Of(kind_)) continue;  // an empty value leaves it unset
+            value_ = field;  // QBSetVal may cut it to the member's length
             LineMemberNames& names = fieldNames_[i];
             steps_.Run(i, [&] {
                 sdk::Object& member = line[names.member];
@@ -101,26 +108,36 @@ public:
 
     // A line that takes no part: its element with its own TxnLineID, which the package keeps as
     // it is (a group line with its members).
-    void Kept(const sdk::Object& element, int position) {
+    void Kept(const sdk::Object& element) {
         const sdk::Object* line = nullptr;
         const bool group = IsItOrderGroup(&element, line);
-        if (!line) throw SortRunEnded{};
+        if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod["TxnLineID"].SetValue(qb::GetQBValue(line->Find("TxnLineID"), true));
-        written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
-                                       position,
-                                       ItemOf(*line, group),
-                                       {}});
+        written_.push_back(RequestLine{
+            group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine, ItemOf(*line, group), {}});
     }
 
 private:
     std::vector<RequestLine>& written_;
+    const txn::TxnKindRow* kind_;
+    sdk::schema::Version version_;
     MemberSteps steps_;
     std::string value_;  // the value being set, in one buffer for every member of every line
-    std::vector<LineMemberNames> fieldNames_;  // one per field written
+    std::vector<LineMemberNames> fieldNames_;  // one per carried member
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName desc_{"Desc"};
 };
+
+// A sales order line the package has already invoiced in part moves to its sorted place under
+// its own TxnLineID: a new line in its stead would lose the invoiced quantity and the invoice's
+// link to the line.
+bool IsPartlyInvoiced(const sdk::Object* line) {
+    const txn::TxnKindRow* kind = OpenKind();
+    if (!line || !kind || kind->kind != txn::TxnKind::SalesOrder) return false;
+    const std::string invoiced = qb::GetQBValue(line->Find("Invoiced"), true);
+    return !invoiced.empty() && services::Val(invoiced) != 0;
+}
 
 bool SendRewrite() {
     CurrentTxn& txn = currentTxn();
@@ -138,49 +155,90 @@ bool SendRewrite() {
 
 enum class CopyResult { Copied, NotCopied, Failed };
 
+// A custom field to copy onto a new line: its name and value, the TxnLineID the package gave
+// the line, and the line's place among the returned lines (1 for the first).
+struct FieldCopy {
+    const CustomFieldValue* Field;
+    std::string TxnLineID;
+    size_t Line;
+};
+
+// Whether the package took the request at `index` of the set it answered last: a request it
+// never answered (the set stops at the first refusal) was not taken.
+bool TakenAt(const std::shared_ptr<sdk::ResponseMsgSet>& answer, size_t index) {
+    const int at = static_cast<int>(index);
+    if (!answer || at >= answer->GetResponseList().Count()) return false;
+    const sdk::Response& response = answer->GetResponseList().GetAt(at);
+    return response.StatusCode() == 0 || response.StatusSeverity() == "Info";
+}
+
+void NotCopiedNotice(const std::vector<const FieldCopy*>& left) {
+    std::string names;
+    for (const FieldCopy* copy : left)
+        names += (names.empty() ? "" : ", ") + copy->Field->Name + " (line " +
+                 std::to_string(copy->Line) + ")";
+    services::Notice("Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy " +
+                     names + ". The lines were sorted without these custom fields.");
+}
+
+// The new lines' custom fields in request order, and CurOrLineObj and CurLineObj moved along
+// the returned lines.
+std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
+    CurrentTxn& txn = currentTxn();
+    std::vector<FieldCopy> copies;
+    for (size_t j = 0; j < written.size(); ++j) {
+        txn.CurOrLineObj = (*txn.LineCollection)[j];
+        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
+        if (written[j].cfData.empty()) continue;
+        const std::string line_id =
+            qb::GetQBValue(txn.CurLineObj ? txn.CurLineObj->Find("TxnLineID") : nullptr, true);
+        for (const CustomFieldValue& field : written[j].cfData)
+            copies.push_back({&field, line_id, j + 1});
+    }
+    return copies;
+}
+
 // Carries each new line's saved custom fields over to the TxnLineID the package gave it: in one
 // batch, or each field at once when the fields are not to be combined; the batch is sent at the
-// end unless custom-field copying is to be skipped.
+// end unless custom-field copying is to be skipped. Fields the package does not take are named.
 CopyResult CarryCustomFieldsOver(const SortSettings& settings,
                                  const std::vector<RequestLine>& written) {
     CurrentTxn& txn = currentTxn();
     ShowStatus("Setting up Custom Fields ");
     CopyResult result = CopyResult::Copied;
-    int queued = 0;
+    std::vector<FieldCopy> copies;
     const bool any = std::any_of(written.begin(), written.end(),
                                  [](const RequestLine& line) { return !line.cfData.empty(); });
     // With both switches set the fields only wait in the batch, which is never sent.
     const bool reach_package = !settings.skip_cfs || !settings.combine_cfs;
-    if (any && !ReturnedLinesMatch(written, txn.LineCollection)) {
+    if (!ReturnedLinesMatch(written, txn.LineCollection)) {
         // The positions no longer say which new line replaced which old one.
-        if (reach_package) {
-            Notice(
+        if (any && reach_package) {
+            services::Notice(
                 "The lines came back from QuickBooks\xC2\xAE not as they were written, so no line "
                 "custom field was copied. Please check the transaction's lines.");
             result = CopyResult::NotCopied;
         }
-    } else if (any) {
+    } else {
+        copies = FieldCopies(written);
         txn::DataExtArgs field{.TxnID = txn.CurTxnID,
                                .TxnDataExtType = txn.TxnDataExtType.value(),
                                .SendNow = !settings.combine_cfs,
                                .ClearFirst = true,
                                .FallbackToAdd = true};
-        for (size_t j = 0; j < written.size(); ++j) {
-            if (written[j].cfData.empty()) continue;
-            const sdk::Object* line = nullptr;
-            GetLineObjFromOr(*(*txn.LineCollection)[j], line);
-            field.TxnLineID = qb::GetQBValue(line ? line->Find("TxnLineID") : nullptr, true);
-            for (const CustomFieldValue& value : written[j].cfData) {
-                if (!settings.combine_cfs) field.ClearFirst = true;
-                field.FieldName = value.Name;
-                field.FieldValue = value.Value;
-                if (!txn::DataExtModTxn(field)) {
-                    Notice("Custom field update / Data Ext failed ");
-                    return CopyResult::Failed;
-                }
-                field.ClearFirst = false;
-                ++queued;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            if (!settings.combine_cfs) field.ClearFirst = true;
+            field.FieldName = copies[i].Field->Name;
+            field.FieldValue = copies[i].Field->Value;
+            field.TxnLineID = copies[i].TxnLineID;
+            if (!txn::DataExtModTxn(field)) {
+                // This field and every one after it stay uncopied.
+                std::vector<const FieldCopy*> left;
+                for (size_t k = i; k < copies.size(); ++k) left.push_back(&copies[k]);
+                NotCopiedNotice(left);
+                return CopyResult::Failed;
             }
+            field.ClearFirst = false;
         }
     }
     services::fnDebug("Do Back Ground, Do data ext mods ");
@@ -190,11 +248,21 @@ CopyResult CarryCustomFieldsOver(const SortSettings& settings,
     } else {
         ShowStatus("Doing Custom Fields ");
         services::fnDebug("Doing the Custom Fields");
-        if (settings.combine_cfs && queued > 0)
-            txn::DataExtModTxn({.TxnDataExtType = txn.TxnDataExtType.value(),
-                                .SendNow = true,
-                                .FallbackToAdd = true,
-                                .SkipBuild = true});
+        // A send that fails before the package answers must not be judged by an older answer.
+        qb::responseStatus().DataExtMsgSetRs.reset();
+        if (settings.combine_cfs && !copies.empty() &&
+            !txn::DataExtModTxn({.TxnDataExtType = txn.TxnDataExtType.value(),
+                                 .SendNow = true,
+                                 .FallbackToAdd = true,
+                                 .SkipBuild = true})) {
+            // The set last answered is the batch as sent, in the order the fields were queued.
+            const auto& answer = qb::responseStatus().DataExtMsgSetRs;
+            std::vector<const FieldCopy*> left;
+            for (size_t i = 0; i < copies.size(); ++i)
+                if (!TakenAt(answer, i)) left.push_back(&copies[i]);
+            NotCopiedNotice(left);
+            return CopyResult::Failed;
+        }
     }
     return result;
 }
@@ -235,13 +303,20 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
             case LineRole::Dropped:
                 break;
             case LineRole::Kept:
-                writer.Kept(*(*lines)[i], static_cast<int>(i));
+                writer.Kept(*(*lines)[i]);
                 break;
             case LineRole::Sorted: {
                 const int position = (next++)->Position;
+                CurrentTxn& txn = currentTxn();
+                txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
+                IsItOrderGroup(txn.CurOrLineObj.get(), txn.CurLineObj);
                 services::errorState().whereat = "DBG, After DIFPLUN";
                 for (int n = 0; n < before; ++n) writer.Blank();
-                writer.Sorted(plan.Fields[static_cast<size_t>(position)], position);
+                if (IsPartlyInvoiced(txn.CurLineObj)) {
+                    writer.Kept(*txn.CurOrLineObj);
+                } else {
+                    writer.Sorted(plan.Fields[static_cast<size_t>(position)], position);
+                }
                 for (int n = 0; n < after; ++n) writer.Blank();
                 break;
             }
@@ -274,7 +349,7 @@ bool DoSortTrans() {
         const CopyResult copied = CarryCustomFieldsOver(settings, written);
         if (copied == CopyResult::Failed) return false;
         return Redisplay() && copied == CopyResult::Copied;
-    } catch (const SortRunEnded&) {
+    } catch (const services::ProcedureEnded&) {
         return false;
     } catch (const std::exception& e) {
         // A failure outside the steps that read and write the lines ends the run the same way.

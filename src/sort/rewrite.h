@@ -29,7 +29,6 @@ enum class WrittenAs { SortedLine, BlankLine, KeptLine, KeptGroupLine };
 // One line element of the modify request, in request order.
 struct RequestLine {
     WrittenAs what = WrittenAs::BlankLine;
-    int Position = -1;         // of the old line in the line collection; -1 for a blank line
     std::string ItemFullName;  // as written (cut to the member's length); a kept group's item
     // The old line's custom fields to carry over to the new line (names beginning with "Other"
     // are left out); empty for blank and kept lines, whose fields stay or never were.

@@ -57,10 +57,6 @@ RunOptions& Options() {
 platform::Control& StatusLine() { return platform::frmMain().Get("lblCopyright"); }
 void SetBusy(bool busy) { platform::frmMain().busy_cursor = busy; }
 
-void Notice(const std::string& text) {
-    services::MyMsgBox(text, std::nullopt, std::nullopt, services::ReportColour);
-}
-
 // A phase's run-time error: reported in a box titled with the error's description.
 bool PhaseError(const std::exception& e, const char* words, const std::string& prefix = "") {
     services::RecordError(e, words);
@@ -91,7 +87,7 @@ bool RefreshCustomer(const std::string& screen_customer) {
         const std::string list_id = found ? qb::GetQBValue((*cached)->Find("ListID")) : "";
         if (!qb::CustomerQuerySub(screen_customer, "", list_id, true, "100")) {
             services::fnDebug("Pre Process Customer not found QB");
-            Notice("Customer not found in QuickBooks\xC2\xAE");
+            services::Notice("Customer not found in QuickBooks\xC2\xAE");
             return false;
         }
     }
@@ -160,7 +156,8 @@ bool PreProcess() {
                 return false;
             }
             if (customer.empty()) {
-                Notice("No customer or Transaction Window found or is not open or is hidden");
+                services::Notice(
+                    "No customer or Transaction Window found or is not open or is hidden");
                 SetBusy(false);
                 return false;
             }
@@ -180,8 +177,9 @@ bool PreProcess() {
             if (IsNoNumber(s.TrnsNo)) {
                 services::errorState().LastMsg = "Pgm err - no Trns No";
                 services::fnDebug(services::errorState().LastMsg);
-                Notice("The transaction number could not be read from the open form. "
-                       "Nothing was changed.");
+                services::Notice(
+                    "The transaction number could not be read from the open form. "
+                    "Nothing was changed.");
                 SetBusy(false);
                 return false;
             }

@@ -1,39 +1,28 @@
 #pragma once
 // The sort engine's error handling, shared by its two halves: a step that asks an SDK object for a
 // member the transaction's kind does not have is skipped (the value stays empty) and the run goes
-// on; any other failure is reported with the continue-or-terminate question and ends the run.
+// on; any other failure is reported with the continue-or-terminate question and ends the run
+// (services::ProcedureEnded, which the run's entries catch).
 #include <exception>
 #include <utility>
 
+#include "platform/runtime_error.h"
+#include "services/errors.h"
+
 namespace sort {
-
-// Thrown out of a step whose failure ended the run, after the report; the engine's entry catches
-// it and returns False.
-struct SortRunEnded {};
-
-// Reports a failure that ends the run: "Do Back Ground Taxes Etc Err=" with its number and
-// description, and the continue-or-terminate question (No ends the program).
-void ReportSortFailure(const std::exception& e);
 
 // The words the sort engine's error messages begin with; the transaction run has its own.
 inline constexpr const char* SortEngineWords = "Do Back Ground Taxes Etc";
 
-// Decides about a failed step: true to run it again (developer mode, a debugger attached),
-// false to skip it (a missing member); otherwise reports "<words> Err=..." and throws
-// SortRunEnded.
-bool RetryFailedSortStep(const std::exception& e, int& attempts, const char* words);
+// Reports a failure that ends the run: "<words> Err=" with its number and description, and the
+// continue-or-terminate question (No ends the program).
+void ReportSortFailure(const std::exception& e, const char* words = SortEngineWords);
 
 // Runs one step; true when it ran to its end, false when it was skipped.
 template <class Step>
 bool SortStep(Step&& step, const char* words = SortEngineWords) {
-    for (int attempts = 0;;) {
-        try {
-            step();
-            return true;
-        } catch (const std::exception& e) {
-            if (!RetryFailedSortStep(e, attempts, words)) return false;
-        }
-    }
+    return services::GuardedStep(words, platform::errnum::MemberNotFound, std::forward<Step>(step),
+                                 [](const std::exception&) { services::PromptExit("INFO"); });
 }
 
 // Steps over the members of a transaction's lines, one step per member. A member that one line

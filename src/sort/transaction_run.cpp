@@ -19,15 +19,10 @@ namespace sort {
 namespace {
 
 // One step of the run under its error handling: a member the record lacks is passed over and the
-// run goes on; any other failure is reported and ends the run (SortRunEnded).
+// run goes on; any other failure is reported and ends the run (services::ProcedureEnded).
 template <class Step>
 void RunStep(Step&& step) {
     SortStep(std::forward<Step>(step), "Do Back Ground");
-}
-
-void Notice(const std::string& text) {
-    services::errorState().LastMsg = text;
-    services::MyMsgBox(text, std::nullopt, std::nullopt, services::ReportColour);
 }
 
 void Report(const std::string& text) {
@@ -58,7 +53,7 @@ bool CloseTheForm() {
     for (int presses = 0;;) {
         const int open = OpenSalesKinds();
         if (open >= 2) {
-            Notice(OnlyOneKind);
+            services::Notice(OnlyOneKind);
             return false;
         }
         if (open == 0) break;
@@ -84,18 +79,21 @@ bool DoBackGround(const std::string& pRefNo, const std::string& pCust) {
     try {
         const int open = OpenSalesKinds();
         if (open >= 2) {
-            Notice(OnlyOneKind);
+            services::Notice(OnlyOneKind);
             return false;
         }
         if (open == 0) {
-            Notice("There is on order type of transaction opened");
+            services::Notice("There is on order type of transaction opened");
             return false;
         }
         RunStep([] {
             services::fnDebug("Do back Ground -Getting AppActivate ");
-            if (!screen::MyAppActivate(screen::screenRead().QBAppTitle, screen::ActivationRetryMs, 1))
+            const std::string& title = screen::screenRead().QBAppTitle;
+            if (!screen::MyAppActivate(title, screen::ActivationRetryMs, 1))
                 throw platform::RunTimeError(platform::errnum::InvalidProcedureCall,
-                                             "Invalid procedure call or argument");
+                                             "QuickBooks\xC2\xAE could not be brought to the "
+                                             "front: no window titled " +
+                                                 title);
             platform::events().DoEvents();
         });
         if (!CloseTheForm()) return false;
@@ -122,7 +120,7 @@ bool DoBackGround(const std::string& pRefNo, const std::string& pCust) {
         services::fnDebug("Do Back Ground setting Trns obj Ret ");
         txn.TrnsObjRet = txn.TrnsCollection->front();
         if (!txn.TrnsObjRet) {
-            Notice("Order Query Sub Failed somehow, TrnsObjRet is nothing ");
+            services::Notice("Order Query Sub Failed somehow, TrnsObjRet is nothing ");
             return false;
         }
         std::string customer;
@@ -141,7 +139,7 @@ bool DoBackGround(const std::string& pRefNo, const std::string& pCust) {
         }
         DoSortTrans();
         return true;
-    } catch (const SortRunEnded&) {
+    } catch (const services::ProcedureEnded&) {
         return false;
     }
 }

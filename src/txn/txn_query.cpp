@@ -13,6 +13,7 @@
 #include "qb/session.h"
 #include "services/errors.h"
 #include "services/message_box.h"
+#include "services/registry_access.h"
 #include "services/trace.h"
 #include "txn/session_access.h"
 
@@ -41,7 +42,7 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 }
 
 sdk::Date DateOf(const std::string& text) {
-    const std::optional<sdk::Date> date = ReadDate(text);
+    const std::optional<sdk::Date> date = ReadDate(text, services::ShortDateFormat());
     if (!date)
         throw platform::RunTimeError(sdk::errnum::TypeMismatch,
                                      "Type mismatch: \"" + text + "\" is not a date");
@@ -198,28 +199,12 @@ void Renew(qb::SdkCollection* coll) {
 
 }  // namespace
 
-std::optional<sdk::Date> ReadDate(std::string_view text) {
+std::optional<sdk::Date> ReadDate(std::string_view text, std::string_view short_date) {
     sdk::Date date;
     if (sdk::ParseDate(text, date)) return date;
-    const size_t first = text.find_first_of("/-");
-    if (first == std::string_view::npos) return std::nullopt;
-    const char separator = text[first];
-    const size_t second = text.find(separator, first + 1);
-    if (second == std::string_view::npos) return std::nullopt;
-    const std::string_view parts[] = {
-        text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
-    int numbers[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const std::string_view part = parts[i];
-        const size_t widest = i == 2 ? 4 : 2;
-        if (part.empty() || part.size() > widest || part.size() == 3) return std::nullopt;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), numbers[i]);
-        if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
-    }
-    int year = numbers[2];
-    if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
-    if (!platform::IsValidDate(year, numbers[0], numbers[1])) return std::nullopt;
-    return sdk::Date{year, numbers[0], numbers[1]};
+    const std::optional<platform::CalendarDate> read = platform::ReadShortDate(text, short_date);
+    if (!read) return std::nullopt;
+    return sdk::Date{read->year, read->month, read->day};
 }
 
 TxnCollections& txnCollections(TxnKind kind) {

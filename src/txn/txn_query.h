@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/sdk/value.h"
+#include "platform/text.h"
 #include "qb/request.h"
 #include "txn/txn_kinds.h"
 
@@ -61,8 +62,9 @@ struct TxnCollections {
 TxnCollections& txnCollections(TxnKind kind);
 void ResetTxnCollections();
 
-// A date as the program's texts hold one: yyyy-mm-dd, or month/day/year with "/" or "-" (a
-// two-digit year counts from 1930 to 2029); nothing when the text is not an existing date.
-std::optional<sdk::Date> ReadDate(std::string_view text);
+// A date as the program's texts hold one: yyyy-mm-dd, or as the user's short-date format writes
+// it (see platform::ReadShortDate); nothing when the text is not an existing date.
+std::optional<sdk::Date> ReadDate(std::string_view text,
+                                  std::string_view short_date = platform::DefaultShortDate);
 
 }  // namespace txn

@@ -91,7 +91,9 @@ TEST_F(FaultDuringARun, TheCustomFieldBatchFails) {
     platform::frmMain().Get("chkSKIPCFs").value = 0;  // the batch is sent
     package.simulator()->FailWithError("DataExtModRq", platform::errnum::SdkNotRunning, "gone",
                                        qbsim::Repeat::Always);
-    boxes.Expect(AnswerYes, "gone");
+    // The run says which fields stayed behind: here all of them.
+    boxes.Expect(AnswerYes, "gone")
+        .Expect(AnswerOk, "did not copy Bin (line 1), Bin (line 9), Color (line 10).");
     sort::cmdGo_Click();
     ExpectOutcome(Outcome::Rewritten);
 }

@@ -186,6 +186,19 @@ TEST_F(KeyboardTest, ADialogOfThePackageCountsAsThePackage) {
     EXPECT_EQ(desk.KeysReceivedBy(dialog).size(), 1u);
 }
 
+TEST_F(KeyboardTest, AWindowOfAnotherProcessOwnedByThePackageDoesNotCountAsThePackage) {
+    std::uint32_t package_process = 0;
+    desk.GetWindowThreadProcessId(package->MainWindow(), &package_process);
+    const Hwnd helper = desk.AddWindow({.class_name = "#32770",
+                                        .text = "Helper",
+                                        .owner = package->MainWindow(),
+                                        .process_id = package_process + 1});
+    desk.Activate(helper);
+    boxes.Expect(platform::box::AnswerOk, "My Send Key Err=32002 ");
+    EXPECT_FALSE(MySendKey("{TAB}", true, false));
+    EXPECT_TRUE(desk.KeysReceivedBy(helper).empty());
+}
+
 // --- MyAppActivate ---
 
 TEST_F(KeyboardTest, ActivationTriesAsOftenAsAskedAndFailsWithoutAMessage) {

@@ -143,6 +143,11 @@ TEST(MainWindowTitle, EdgesOfTheTitleAnalysis) {
          "Acme Supply", true},
         {"Acme Supply - [Create Purchase Orders] - QuickBooks Pro Edition 2009", "2009",
          "Acme Supply", false},
+        // The product's words in the company's name are no product text.
+        {"Edition Press - QuickBooks Pro Edition 2009", "2009", "Edition Press", false},
+        {"Edition Press - QuickBooks Enterprise Solutions 10.0", "2010", "Edition Press", false},
+        {"Field Solutions - QuickBooks Enterprise Solutions 8.0", "2008", "Field Solutions", false},
+        {"Field Solutions - QuickBooks Premier Edition 2009", "2009", "Field Solutions", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "platform/runtime_error.h"
@@ -107,6 +109,29 @@ TEST(FieldText, ReadsDatesAsThePackageShowsThem) {
         {"2026-1215-01", false},
     };
     for (const Case& c : cases) EXPECT_EQ(screen::ReadsAsDate(c.text), c.date) << c.text;
+}
+
+TEST(FieldText, ReadsDatesInTheUsersShortDateOrder) {
+    struct Case {
+        const char* format;
+        const char* text;
+        std::optional<platform::CalendarDate> date;
+    };
+    const Case cases[] = {
+        {"dd.MM.yyyy", "15.12.2026", platform::CalendarDate{2026, 12, 15}},
+        {"dd.MM.yyyy", "15/12/26", platform::CalendarDate{2026, 12, 15}},
+        {"dd.MM.yyyy", "12.15.2026", std::nullopt},
+        {"d/M/yyyy", "1/2/2026", platform::CalendarDate{2026, 2, 1}},
+        {"yyyy/MM/dd", "2026/12/15", platform::CalendarDate{2026, 12, 15}},
+        {"yy-MM-dd", "26-12-15", platform::CalendarDate{2026, 12, 15}},
+        {"M/d/yyyy", "12/15/2026", platform::CalendarDate{2026, 12, 15}},
+        {"M/d/yyyy", "15.12.2026", std::nullopt},
+        {"", "12/15/2026", platform::CalendarDate{2026, 12, 15}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ReadShortDate(c.text, c.format), c.date) << c.format << " " << c.text;
+        EXPECT_EQ(screen::ReadsAsDate(c.text, c.format), c.date.has_value()) << c.format << " " << c.text;
+    }
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(Reports, TheErrorLogHoldsItsHeaderRecordsAndOneLinePerReport) {
     const auto& v = platform::ProgramVersion();
     const std::string version =
         std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
-    EXPECT_EQ(testsupport::ReadFile(work.path() / "Err.Log"),
+    EXPECT_EQ(files.ReadAll(std::string(WorkFolder) + "Err.Log"),
               "INFO\toutput\tErr Log B" + version + "\r\n" +
                   "INFO\tfile name \t/companies/sample.qbw\r\n" +
                   "ERROR\tline one\tline two\r\n" + "WARNING\tkept\r\nas is\r\n");
@@ -135,7 +135,7 @@ TEST_F(Reports, AnInvalidLogModeIsShownAndOpensNothing) {
     boxes.Expect(AnswerOk, "Program err - invalid log open Random");
     OpenErrLog("Random");
     EXPECT_FALSE(errorState().ErrLogOpen);
-    EXPECT_FALSE(std::filesystem::exists(work.path() / "Err.Log"));
+    EXPECT_FALSE(files.FileExists(std::string(WorkFolder) + "Err.Log"));
     EXPECT_EQ(boxes.Shown().at(0).title, "Corvantix");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "services/numeric.h"
 
 using namespace services;
@@ -17,9 +19,9 @@ TEST(ItemParseEDI, BlankLinesEntriesAreCheckedWithTheirReasons) {
         {"abc", false, "Not numeric"},
         {"10", false, "Out of valid Range"},
         {"-1", false, "Out of valid Range"},
-        {"2.5", true, ""},  // rounds to 2
+        {"2.5", true, ""},                     // rounds to 2
         {"9.5", false, "Out of valid Range"},  // rounds to 10
-        {"0.5", true, ""},  // rounds to 0
+        {"0.5", true, ""},                     // rounds to 0
         {"1E1", false, "Out of valid Range"},
         {" 7 ", true, ""},
         {"$5", false, "Not numeric"},
@@ -29,12 +31,20 @@ TEST(ItemParseEDI, BlankLinesEntriesAreCheckedWithTheirReasons) {
         {"5E", false, "Not numeric"},
         {".", false, "Not numeric"},
         {"99999999999", false, "Out of valid Range"},  // beyond a 32-bit whole number
+        {"1E400", false, "Out of valid Range"},        // beyond any number at all
+        {"-1E400", false, "Out of valid Range"},
+        {"1E-400", true, ""},  // as good as 0
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("\"") + row.entry + "\"");
         std::string value = row.entry;
         std::string reason = "stale";
         EXPECT_EQ(ItemParseEDI(value, 0, 9, false, false, false, &reason), row.valid);
+        // Decimal numbers are held to the range the same way.
+        std::string as_decimal = row.entry;
+        if (std::string_view(row.entry).find("E400") != std::string_view::npos) {
+            EXPECT_FALSE(ItemParseEDI(as_decimal, -1e308, 0, false, true, false));
+        }
         EXPECT_EQ(reason, row.reason);
         EXPECT_EQ(value, row.entry);  // nothing stripped, nothing changed
     }
@@ -58,6 +68,16 @@ TEST(ItemParseEDI, OtherRulesOfRangeBlankAndCurrency) {
 
     std::string hex = "&H1F";
     EXPECT_TRUE(ItemParseEDI(hex, 31, 31, false, false, false));
+}
+
+TEST(Val, ANumberBeyondADoubleIsInfiniteOrZeroByItsMagnitude) {
+    EXPECT_EQ(Val("1E400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("-25.5e+399"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("1E-400"), 0.0);
+    EXPECT_EQ(Val("0.0001E-330"), 0.0);
+    EXPECT_EQ(Val("123e-1000"), 0.0);
+    EXPECT_EQ(Val(std::string(400, '9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Val("1E308"), 1e308);  // the largest powers still fit
 }
 
 TEST(CleanVal, RemovesCurrencyInPlaceAndReadsTheNumber) {
@@ -106,4 +126,32 @@ TEST(ClearCollection, EmptiesTheOldCollectionForEveryHolderAndGivesANewOne) {
     ClearCollection(nothing);
     ASSERT_TRUE(nothing);
     EXPECT_TRUE(nothing->empty());
+}
+
+TEST(WholeNumbers, TheExactParseAndTheWholePartOfTheNumberReading) {
+    const std::pair<const char*, std::optional<int32_t>> exact[] = {
+        {"7", 7},
+        {"-3", -3},
+        {"+12", 12},
+        {"0", 0},
+        {"", std::nullopt},
+        {" 7", std::nullopt},
+        {"7.0", std::nullopt},
+        {"7a", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"+", std::nullopt},
+    };
+    for (auto [text, value] : exact) EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
+
+    const std::pair<const char*, int32_t> part[] = {
+        {"12.9 boxes", 12},
+        {"-12.9", -12},
+        {"", 0},
+        {"abc", 0},
+        {"1E400", 2147483647},
+        {"-1E400", -2147483647 - 1},
+        {"99999999999", 2147483647},
+    };
+    for (auto [text, value] : part) EXPECT_EQ(WholeNumberPart(text), value) << '"' << text << '"';
 }

@@ -82,20 +82,18 @@ TEST_F(Trace, DeveloperModeReplacesDebugLogAtEveryStart) {
     clock.AdvanceMs(60'000);
     fnDebug("second run");
     EXPECT_EQ(traceState().LogName, "Debug.Log");
-    EXPECT_EQ(traceState().LogPath, work.WithSeparator() + "Debug.Log");
+    EXPECT_EQ(traceState().LogPath, std::string(WorkFolder) + "Debug.Log");
     EXPECT_FALSE(Traced("first run"));
     EXPECT_TRUE(Traced("second run"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()),
-                            std::filesystem::directory_iterator{}),
-              1);
+    EXPECT_EQ(files.FileNames(WorkFolder), std::vector<std::string>{"Debug.Log"});
 }
 
 class TraceFailure : public Trace {
 protected:
     TraceFailure() {
-        // A working folder below a plain file cannot be written, whoever runs the test.
-        std::ofstream(work.path() / "not-a-folder") << "x";
-        folders().ProdPath = work.WithSeparator() + "not-a-folder/";
+        // A working folder below a plain file cannot be written.
+        files.AddFile(std::string(WorkFolder) + "not-a-folder", "x");
+        folders().ProdPath = std::string(WorkFolder) + "not-a-folder\\";
     }
 };
 

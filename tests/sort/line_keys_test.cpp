@@ -74,13 +74,21 @@ TEST(SortTextOrderBlanks, RunsOfBlanksOfEveryLengthOrderAsSingleBlanksDo) {
     }
 }
 
-TEST(SortTextOrderEquals, TextsThatDifferInAsciiLetterCaseOnly) {
-    for (auto [a, b] : {std::pair{"abc xyz", "ABC XYZ"}, {"Ship's", "SHIP'S"}}) {
+TEST(SortTextOrderEquals, TextsThatDifferInLetterCaseOnly) {
+    const std::pair<const char*, const char*> same[] = {
+        {"abc xyz", "ABC XYZ"},    {"Ship's", "SHIP'S"},
+        {"Éclair", "éclair"},      {"Σοφ", "σοφ"},  // Greek capital and small sigma
+        {"\u212Aelvin", "kelvin"},                  // the Kelvin sign folds to k
+    };
+    for (auto [a, b] : same) {
         EXPECT_FALSE(sort::SortTextLess(a, b)) << a;
         EXPECT_FALSE(sort::SortTextLess(b, a)) << a;
     }
-    // Beyond ASCII, case is not folded: the code points decide.
-    EXPECT_TRUE(sort::SortTextLess("\xC3\x89", "\xC3\xA9"));
+    // Folded letters beyond ASCII still sort after the ASCII letters; a stray byte is itself.
+    EXPECT_TRUE(sort::SortTextLess("z", "É"));
+    EXPECT_TRUE(sort::SortTextLess("É", "Ê"));
+    EXPECT_TRUE(sort::SortTextLess("\xC9", "\xE9")) << "a stray byte is no letter to fold";
+    EXPECT_TRUE(sort::SortTextLess("Éa", "éb"));
 }
 
 // ---- one line's entry ----------------------------------------------------------------------
@@ -209,12 +217,24 @@ const EntryCase EntryCases[] = {
      false,
      Fields("Bolts", "hex"),
      Pad("", 200) + "\t" + Pad("HEX", 200)},
-    {"padding counts characters, not bytes",
+    {"letters beyond ASCII are upper-cased too; padding counts characters, not bytes",
      {"Desc"},
      {},
      false,
      Fields("Bolts", "Caf\xC3\xA9"),
-     "CAF\xC3\xA9" + std::string(196, ' ')},
+     "CAF\xC3\x89" + std::string(196, ' ')},
+    {"the case option keeps letters beyond ASCII as they are",
+     {"Desc"},
+     {true},
+     false,
+     Fields("Bolts", "éclair α"),
+     "éclair α" + std::string(192, ' ')},
+    {"one character to one: the sharp s stays, the dotless i gives I",
+     {"Desc"},
+     {},
+     false,
+     Fields("Bolts", "straße ı"),
+     "STRAßE I" + std::string(192, ' ')},
 };
 
 class EntryText : public SortTest, public ::testing::WithParamInterface<EntryCase> {};
@@ -451,7 +471,7 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
     EXPECT_TRUE(discount.CustomFields.empty());
 }
 
-TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsPassedOverWithoutAMessage) {
+TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsNotAskedForAndGivesNoMessage) {
     OpenForm(txn::TxnKind::Estimate);
     const qb::SdkCollection lines =
         LinesOf(txn::TxnKind::Estimate, Line("E-1", "Wicks", "pack", "", "EstimateLineRet") +
@@ -463,7 +483,7 @@ TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsPassedOverWithoutAMessage) {
         EXPECT_EQ(f.ItemFullName, item);
         EXPECT_EQ(f.ServiceDate, "");
     }
-    EXPECT_EQ(services::errorState().ErrNum, platform::errnum::MemberNotFound);
+    EXPECT_EQ(services::errorState().ErrNum, 0) << "no member was asked for that the kind lacks";
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

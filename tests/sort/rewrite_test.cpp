@@ -328,7 +328,7 @@ TEST_F(Rewrite, ReadsItsSettingsOnceSoAChangeDuringTheRunMixesNothing) {
 // ---- the returned lines against those written ----------------------------------------------
 
 sort::RequestLine Written(sort::WrittenAs what, std::string item) {
-    return {what, 0, std::move(item), {}};
+    return {what, std::move(item), {}};
 }
 
 TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
@@ -403,6 +403,48 @@ TEST_F(Rewrite, ARequestThatCannotBeBegunSendsNothing) {
     EXPECT_TRUE(Traced("Do Sort Trans - Order Mod failed "));
 }
 
+TEST_F(Rewrite, ACustomFieldThePackageRefusesInTheBatchIsNamedAndTheRunFails) {
+    // Ghost has no definition in the company, so the package takes Bin and refuses Ghost.
+    AddTxn(TxnKind::Invoice, "9003",
+           Line("B", "Wicks", "b", CustomField("Ghost", "boo")) +
+               Line("A", "Burner", "a", CustomField("Bin", "A-07")));
+    Check("chkSKIPCFs", 0);
+    Set("cboSortField", "Item Name", 0);
+    boxes
+        .Expect(AnswerYes, "Ghost")  // the package's refusal, as the request shows it
+        .Expect(AnswerOk,
+                "Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy "
+                "Ghost (line 2). The lines were sorted without these custom fields.");
+    EXPECT_FALSE(Sort(TxnKind::Invoice, "9003"));
+    const qbsim::TxnView after = Stored(TxnKind::Invoice, "9003");
+    ASSERT_EQ(after.lines.size(), 2u);
+    EXPECT_EQ(after.lines[0].custom_fields, (std::vector<qbsim::CustomField>{{"Bin", "A-07"}}));
+    EXPECT_TRUE(after.lines[1].custom_fields.empty());
+    EXPECT_TRUE(simulator->Displays().empty());
+}
+
+TEST_F(Rewrite, TheCurrentLineElementIsTheLastOneReadFromTheReturnedLines) {
+    AddTxn(TxnKind::Invoice, "9002", Line("B", "Wicks", "b") + Line("A", "Burner", "a"));
+    Set("cboSortField", "Item Name", 0);
+    ASSERT_TRUE(Sort(TxnKind::Invoice, "9002"));
+    const sort::CurrentTxn& txn = sort::currentTxn();
+    ASSERT_EQ(txn.LineCollection->size(), 2u);
+    EXPECT_EQ(txn.CurOrLineObj, txn.LineCollection->back());
+    ASSERT_NE(txn.CurLineObj, nullptr);
+    EXPECT_EQ(txn.CurLineObj, txn.CurOrLineObj->Find("InvoiceLineRet"));
+    EXPECT_EQ(qb::GetRefFullName(txn.CurLineObj->Find("ItemRef")), "Wicks");
+}
+
+TEST_F(Rewrite, ALineElementWithNeitherLineNorGroupLineEndsTheRunWithANoticeBeforeAnythingIsSent) {
+    Fetch(TxnKind::Invoice, "1001");
+    sort::currentTxn().LineCollection->insert(sort::currentTxn().LineCollection->begin() + 1,
+                                              nullptr);
+    simulator->ClearLog();
+    boxes.Expect(AnswerOk, "Line 2 of the transaction carries neither a line nor a group line");
+    EXPECT_FALSE(sort::DoSortTrans());
+    EXPECT_TRUE(simulator->Requests().empty());
+}
+
 TEST_F(Rewrite, AFailedCustomFieldEndsTheRunAfterTheLinesWereWrittenWithoutRedisplay) {
     AddTxn(TxnKind::Invoice, "9001",
            Line("B", "Wicks", "b", CustomField("Bin", "bin b")) + Line("A", "Burner", "a"));
@@ -410,7 +452,9 @@ TEST_F(Rewrite, AFailedCustomFieldEndsTheRunAfterTheLinesWereWrittenWithoutRedis
     Check("chkCombineCFs", 0);
     simulator->FailWithStatus("DataExtModRq", qbsim::InternalErrorStatus("disk full"),
                               qbsim::Repeat::Always);
-    boxes.Expect(AnswerOk, "Custom field update / Data Ext failed ");
+    boxes.Expect(
+        AnswerOk,
+        "Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy Bin (line 1).");
     EXPECT_FALSE(Sort(TxnKind::Invoice, "9001"));
     const qbsim::TxnView after = Stored(TxnKind::Invoice, "9001");
     EXPECT_EQ(after.lines.size(), 2u);

@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "services/errors.h"
 #include "services/folders.h"
+#include "services/settings.h"
 #include "services/trace.h"
 #include "qb/company.h"
 #include "qb/custom_fields.h"
@@ -31,6 +32,8 @@ void ResetModuleState() {
     services::ResetErrorState();
     services::ResetTraceState();
     services::ResetFolders();
+    services::ResetSettingsSave();
+    services::ResetIniReader();
     qb::ResetSessionState();
     qb::ResetCompanyRecord();
     qb::ResetCustomFieldDefs();
@@ -50,7 +53,8 @@ void ResetModuleState() {
 
 ProgramTest::ProgramTest()
     : boxes([](const std::string& why) { ADD_FAILURE() << why; }),
-      seams_(platform::Seams{&clock, &boxes, &events, &process}) {
+      seams_(platform::Seams{&clock, &boxes, &events, &process, &files, &environment, &registry}) {
+    platform::SeedWindows7(registry, "kim");
     ResetModuleState();
 }
 

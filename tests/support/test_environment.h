@@ -1,7 +1,9 @@
 #pragma once
 // The environment every test of the program's behaviour runs in: a manual clock, message boxes
 // answered from a script (an unexpected box fails the test), a scripted event pump, a process end
-// that throws ProgramEnded, and every module's state back at its start.
+// that throws ProgramEnded, a file system in memory, a Windows 7 environment for the user "kim"
+// and a registry in memory seeded as Windows 7 seeds it, and every module's state back at its
+// start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +22,9 @@ protected:
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedEventPump events;
     platform::TestProcessControl process;
+    platform::MemoryFileSystem files;
+    platform::Environment environment = platform::Environment::Windows7("kim");
+    platform::MemoryRegistry registry;
 
 private:
     platform::ScopedSeams seams_;

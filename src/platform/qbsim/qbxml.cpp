@@ -147,13 +147,14 @@ constexpr std::array<std::string_view, 56> kHeaderOrder{
     // line elements of every kind sort here (see ReplaceChild), then the custom fields
     "InvoiceLineRet", "EstimateLineRet", "SalesOrderLineRet", "SalesReceiptLineRet", "DataExtRet"};
 
-constexpr std::array<std::string_view, 18> kLineOrder{
+constexpr std::array<std::string_view, 20> kLineOrder{
     "TxnLineID", "ItemRef",          "Desc",
     "Quantity",  "UnitOfMeasure",    "OverrideUOMSetRef",
     "Rate",      "RatePercent",      "ClassRef",
     "Amount",    "InventorySiteRef", "SerialNumber",
     "LotNumber", "ServiceDate",      "SalesTaxCodeRef",
-    "Other1",    "Other2",           "DataExtRet"};
+    "Invoiced",  "IsManuallyClosed", "Other1",
+    "Other2",    "DataExtRet"};
 
 constexpr std::array<std::string_view, 9> kGroupLineOrder{
     "TxnLineID",         "ItemGroupRef",        "Desc",        "Quantity",  "UnitOfMeasure",

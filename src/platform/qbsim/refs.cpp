@@ -25,6 +25,7 @@ const std::vector<RefList>& RefLists() {
         {"SalesTaxCodeRef", "SalesTaxCode", {"SalesTaxCodeRet"}},
         {"CustomerSalesTaxCodeRef", "SalesTaxCode", {"SalesTaxCodeRet"}},
         {"ClassRef", "Class", {"ClassRet"}},
+        {"OverrideUOMSetRef", "UnitOfMeasureSet", {"UnitOfMeasureSetRet"}},
     };
     return lists;
 }
