@@ -7,46 +7,11 @@
 
 #include <string>
 
-#include "platform/qbsim/company.h"
-#include "platform/qbsim/company_path.h"
-#include "platform/qbsim/message_set.h"
+#include "large_invoice.h"
 
 namespace {
 
-std::string Document(const std::string& requests) {
-    return "<?xml version=\"1.0\"?><?qbxml version=\"7.0\"?><QBXML><QBXMLMsgsRq "
-           "onError=\"stopOnError\">" +
-           requests + "</QBXMLMsgsRq></QBXML>";
-}
-
-std::string Line(const char* element, int i) {
-    return std::string("<") + element + "><TxnLineID>-1</TxnLineID><ItemRef><FullName>" +
-           (i % 2 ? "Burner" : "Lanterns:Ship's Lantern") + "</FullName></ItemRef><Desc>Part " +
-           std::to_string(i) + "</Desc><Quantity>" + std::to_string(1 + i % 12) +
-           "</Quantity><Rate>24.00</Rate></" + element + ">";
-}
-
-// The company with an invoice of `lines` lines, its TxnID and EditSequence, and its lines' ids.
-struct LargeInvoice {
-    std::string company_text;
-    std::string txn_id;
-    std::string edit_sequence;
-    std::vector<std::string> line_ids;
-};
-
-LargeInvoice MakeLargeInvoice(int lines) {
-    qbsim::Company company = qbsim::Company::Load(qbsim::CompanyFilePath());
-    qbsim::SessionState session;
-    std::string add = "<InvoiceAddRq><InvoiceAdd><CustomerRef><FullName>Corrigan Marine</FullName>"
-                      "</CustomerRef>";
-    for (int i = 0; i < lines; ++i) add += Line("InvoiceLineAdd", i);
-    add += "</InvoiceAdd></InvoiceAddRq>";
-    qbsim::AnswerMessageSet(company, session, Document(add));
-    const qbsim::TxnView invoice = company.Txns(qbsim::TxnKind::Invoice).back();
-    LargeInvoice out{company.ToXml(), invoice.txn_id, invoice.edit_sequence, {}};
-    for (const qbsim::LineView& line : invoice.lines) out.line_ids.push_back(line.txn_line_id);
-    return out;
-}
+using bench::LargeInvoice;
 
 void Answer(benchmark::State& state, const LargeInvoice& invoice, const std::string& request) {
     for (auto _ : state) {
@@ -65,26 +30,20 @@ void Answer(benchmark::State& state, const LargeInvoice& invoice, const std::str
 }
 
 void BM_PackageModifyOfEveryLine(benchmark::State& state) {
-    const LargeInvoice invoice = MakeLargeInvoice(static_cast<int>(state.range(0)));
+    const LargeInvoice invoice = bench::MakeLargeInvoice(static_cast<int>(state.range(0)), false);
     std::string mod = "<InvoiceModRq><InvoiceMod><TxnID>" + invoice.txn_id +
                       "</TxnID><EditSequence>" + invoice.edit_sequence + "</EditSequence>";
-    for (int i = 0; i < state.range(0); ++i) mod += Line("InvoiceLineMod", i);
+    for (int i = 0; i < state.range(0); ++i) mod += bench::InvoiceLine("InvoiceLineMod", i);
     mod += "</InvoiceMod></InvoiceModRq>";
-    Answer(state, invoice, Document(mod));
+    Answer(state, invoice, bench::RequestDocument(mod));
 }
 
 void BM_PackageCustomFieldOnEveryLine(benchmark::State& state) {
-    const LargeInvoice invoice = MakeLargeInvoice(static_cast<int>(state.range(0)));
+    const LargeInvoice invoice = bench::MakeLargeInvoice(static_cast<int>(state.range(0)), false);
     std::string batch;
-    for (size_t i = 0; i < invoice.line_ids.size(); ++i) {
-        batch += "<DataExtAddRq requestID=\"" + std::to_string(i + 1) +
-                 "\"><DataExtAdd><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName>"
-                 "<TxnDataExtType>Invoice</TxnDataExtType><TxnID>" +
-                 invoice.txn_id + "</TxnID><TxnLineID>" + invoice.line_ids[i] +
-                 "</TxnLineID><DataExtValue>B-" + std::to_string(i % 40) +
-                 "</DataExtValue></DataExtAdd></DataExtAddRq>";
-    }
-    Answer(state, invoice, Document(batch));
+    for (size_t i = 0; i < invoice.line_ids.size(); ++i)
+        batch += bench::BinOnLine(invoice.txn_id, invoice.line_ids[i], i);
+    Answer(state, invoice, bench::RequestDocument(batch));
 }
 
 BENCHMARK(BM_PackageModifyOfEveryLine)
