@@ -1,6 +1,9 @@
 // A whole Sort of one invoice of N lines on the simulated package, from the query by its number
 // to the redisplay, with the lines ordered by item name and description: the CPU of each phase
-// and the peak resident size, in counters (milliseconds, megabytes). The clock is a manual one,
+// and the peak resident size, in counters (milliseconds, megabytes). peak_growth_mb is how far
+// the resident size rose above where it stood when the Sort began; memory freed by an earlier
+// run and kept by the allocator hides part of it, so run one configuration per process
+// (--benchmark_filter) to read it. The clock is a manual one,
 // so the waits the run must make cost nothing. The second argument says whether the line custom
 // fields are copied (every third line has one), so the two runs can be set side by side.
 //
@@ -10,6 +13,7 @@
 // display (the display request).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -160,8 +164,8 @@ void BM_WholeSortOnThePackage(benchmark::State& state) {
         total.modify += fields_at - modify_at;
         total.custom_fields += display_at - fields_at;
         total.display += done - display_at;
-        peak_mb = StatusMb("VmHWM");
-        peak_growth_mb = peak_mb - rss_before;
+        peak_mb = std::max(peak_mb, StatusMb("VmHWM"));
+        peak_growth_mb = std::max(peak_growth_mb, StatusMb("VmHWM") - rss_before);
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());
