@@ -148,11 +148,6 @@ bool IsCanonicalText(const schema::Member& member, std::string_view text) {
     }
 }
 
-bool IsTextMember(const schema::Member& member) {
-    return member.type == ValueType::Text || member.type == ValueType::Id ||
-           member.type == ValueType::Guid;
-}
-
 std::string TextForMember(const schema::Member& member, Value value, std::string_view owner) {
     RefuseNothing(member, value, owner);
     std::string text = std::holds_alternative<std::string>(value)

@@ -14,7 +14,10 @@ namespace sdk {
 bool ValueFromText(const schema::Member& member, std::string_view text, Value& out);
 
 // Text, id and GUID members hold their value as text.
-bool IsTextMember(const schema::Member& member);
+inline bool IsTextMember(const schema::Member& member) {
+    return member.type == schema::ValueType::Text || member.type == schema::ValueType::Id ||
+           member.type == schema::ValueType::Guid;
+}
 
 // Whether `text` is exactly the text the member writes for the value it reads from it (the
 // package's own "4.20", "12", "true", "2026-03-01"; not "12.50" for a quantity, "+3" or "007").

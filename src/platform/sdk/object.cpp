@@ -214,8 +214,10 @@ std::shared_ptr<Object> Object::Handle(Object* object) const {
 }
 
 Object* Object::New(const schema::Member& spec, std::size_t slot) {
-    return new (arena_->Allocate<Object>(1))
+    Object* made = new (arena_->Allocate<Object>(1))
         Object(Key{}, spec, this, static_cast<std::uint16_t>(slot), version_, arena_);
+    made->underChoice_ = underChoice_ || spec_->kind == Kind::Choice;
+    return made;
 }
 
 std::string_view Object::Owner() const {
@@ -273,6 +275,9 @@ Object& Object::NewItem() {
 
 void Object::MarkContent() {
     for (Object* o = this; o; o = o->parent_) {
+        // Above an object with content every object has content; only an OR's choice of
+        // alternative may still change, and there is none above.
+        if (o->hasContent_ && !o->underChoice_) return;
         o->hasContent_ = true;
         if (o->parent_ && o->parent_->spec_->kind == Kind::Choice) {
             o->parent_->selected_ = static_cast<std::int16_t>(o->slot_);

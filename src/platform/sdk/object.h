@@ -153,6 +153,7 @@ private:
     std::uint16_t slot_;
     std::int16_t selected_ = -1;
     bool hasContent_ = false;
+    bool underChoice_ = false;  // an OR is among the ancestors
     State state_ = State::Unset;
     Held held_ = Held::Nothing;
 };
