@@ -1,7 +1,9 @@
 // The qbXML of the sort run's largest send: an invoice modify request with 30 000 lines, built
 // the way the rewrite builds it and written as text, and the answer to it read back and walked
-// the way the custom-field copy walks it.
+// the way the custom-field copy walks it. Beside each, in the same run, its baseline: the same
+// request text written by plain appends, and the same answer parsed by pugixml alone.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <string>
 
@@ -15,21 +17,47 @@ std::string LineText(const char* what, int i) {
     return std::string(what) + std::to_string(i);
 }
 
+// Member names kept across the lines, as the rewrite keeps them.
 void BuildModifyRequest(sdk::RequestMsgSet& set) {
     sdk::Object& mod = *set.Append("InvoiceModRq");
     mod["TxnID"].SetValue("1A2B-1700000000");
     mod["EditSequence"].SetValue("1700000000");
     sdk::Object& lines = mod["ORInvoiceLineModList"];
+    sdk::MemberName lineMod("InvoiceLineMod"), txnLineId("TxnLineID"), itemRef("ItemRef"),
+        fullName("FullName"), desc("Desc"), quantity("Quantity"), rateOr("ORRatePriceLevel"),
+        rate("Rate"), amount("Amount"), other1("Other1");
     for (int i = 0; i < kLines; ++i) {
-        sdk::Object& line = lines.Append()["InvoiceLineMod"];
-        line["TxnLineID"].SetValue(-1);
-        line["ItemRef"]["FullName"].SetValue(LineText("Hardware:Bolts:Hex ", i % 500));
-        line["Desc"].SetValue(LineText("Hex bolt, zinc plated, & washer no. ", i));
-        line["Quantity"].SetValue("12");
-        line["ORRatePriceLevel"]["Rate"].SetValue("0.35");
-        line["Amount"].SetValue("4.20");
-        line["Other1"].SetValue(LineText("bin ", i % 40));
+        sdk::Object& line = lines.Append()[lineMod];
+        line[txnLineId].SetValue(-1);
+        line[itemRef][fullName].SetValue(LineText("Hardware:Bolts:Hex ", i % 500));
+        line[desc].SetValue(LineText("Hex bolt, zinc plated, & washer no. ", i));
+        line[quantity].SetValue("12");
+        line[rateOr][rate].SetValue("0.35");
+        line[amount].SetValue("4.20");
+        line[other1].SetValue(LineText("bin ", i % 40));
     }
+}
+
+// The text BuildModifyRequest gives, written directly: literal tags, the same values.
+std::string PlainModifyText() {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<?qbxml version=\"7.0\"?>\n<QBXML>\n"
+        "  <QBXMLMsgsRq onError=\"stopOnError\">\n    <InvoiceModRq requestID=\"1\">\n"
+        "      <InvoiceMod>\n        <TxnID>1A2B-1700000000</TxnID>\n"
+        "        <EditSequence>1700000000</EditSequence>\n";
+    for (int i = 0; i < kLines; ++i) {
+        out += "        <InvoiceLineMod>\n          <TxnLineID>-1</TxnLineID>\n          <ItemRef>\n"
+               "            <FullName>";
+        out += LineText("Hardware:Bolts:Hex ", i % 500);
+        out += "</FullName>\n          </ItemRef>\n          <Desc>";
+        out += LineText("Hex bolt, zinc plated, &amp; washer no. ", i);
+        out += "</Desc>\n          <Quantity>12</Quantity>\n          <Rate>0.35</Rate>\n"
+               "          <Amount>4.20</Amount>\n          <Other1>";
+        out += LineText("bin ", i % 40);
+        out += "</Other1>\n        </InvoiceLineMod>\n";
+    }
+    out += "      </InvoiceMod>\n    </InvoiceModRq>\n  </QBXMLMsgsRq>\n</QBXML>\n";
+    return out;
 }
 
 std::string ModifyResponse() {
@@ -62,6 +90,17 @@ void BM_WriteInvoiceModifyOf30000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteInvoiceModifyOf30000Lines)->Unit(benchmark::kMillisecond);
 
+void BM_PlainAppendsOfTheSameModifyText(benchmark::State& state) {
+    sdk::RequestMsgSet set("US", 7, 0);
+    BuildModifyRequest(set);
+    if (PlainModifyText() != set.ToXMLString()) state.SkipWithError("not the same text");
+    for (auto _ : state) {
+        const std::string text = PlainModifyText();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_PlainAppendsOfTheSameModifyText)->Unit(benchmark::kMillisecond);
+
 void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
     const std::string text = ModifyResponse();
     for (auto _ : state) {
@@ -82,6 +121,16 @@ void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadInvoiceModifyAnswerOf30000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParseOfTheSameAnswer(benchmark::State& state) {
+    const std::string text = ModifyResponse();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_buffer(text.data(), text.size())) state.SkipWithError("not parsed");
+        benchmark::DoNotOptimize(document.first_child().name());
+    }
+}
+BENCHMARK(BM_PugixmlParseOfTheSameAnswer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

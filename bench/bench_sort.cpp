@@ -1,7 +1,7 @@
 // The sort engine's own work on one invoice, without the package's round trip: the roles and keys
-// of every line, the ordering, and the modify request with every line written, over a cache of
-// 20 000 items; beside it, in the same run, a plain std::sort of the same entry texts. The range
-// argument is the number of lines. Two criteria are chosen (item name, then description); one
+// of every line, the ordering, and the modify request with every line written and its qbXML
+// text made, over a cache of 20 000 items; beside it, in the same run, a plain std::sort of the
+// same entry texts. The range argument is the number of lines. Two criteria are chosen (item name, then description); one
 // line in 50 is a subtotal, which stays where it is.
 #include <benchmark/benchmark.h>
 
@@ -119,7 +119,9 @@ void BM_SortAndBuildRewriteRequest(benchmark::State& state) {
         const sort::LinePlan plan = sort::PlanLines(settings, lines);
         if (!sort::BuildRewriteRequest(settings, plan, lines, written))
             state.SkipWithError("the request could not be begun");
-        benchmark::DoNotOptimize(written.data());
+        // The request's text, as the send writes it.
+        const std::string text = qb::session().MsgSetRq->ToXMLString();
+        benchmark::DoNotOptimize(text.data());
     }
     if (written.size() != lines->size()) state.SkipWithError("a line is missing from the request");
     state.SetComplexityN(state.range(0));

@@ -23,18 +23,25 @@ struct Target {
     std::string name;
 };
 
-pugi::xml_node FindLine(const TxnKindRow& row, pugi::xml_node txn, const std::string& line_id) {
-    std::string line_ret = row.LineRet(), group_ret = row.LineGroupRet();
-    for (pugi::xml_node line : txn.children()) {
-        bool is_group = group_ret == line.name();
-        if (!is_group && line_ret != line.name()) continue;
-        if (ChildText(line, "TxnLineID") == line_id) return line;
-        if (!is_group) continue;
-        for (pugi::xml_node member : line.children(line_ret.c_str())) {
-            if (ChildText(member, "TxnLineID") == line_id) return member;
+pugi::xml_node FindLine(const TxnKindRow& row, pugi::xml_node txn, const std::string& line_id,
+                        LineIndex& index) {
+    std::string edit_sequence = ChildText(txn, "EditSequence");
+    if (index.txn != txn || index.edit_sequence != edit_sequence) {
+        index = LineIndex{txn, std::move(edit_sequence), {}};
+        std::string line_ret = row.LineRet(), group_ret = row.LineGroupRet();
+        // In document order, a group line before its members; the first of an id is the one.
+        for (pugi::xml_node line : txn.children()) {
+            bool is_group = group_ret == line.name();
+            if (!is_group && line_ret != line.name()) continue;
+            index.by_id.emplace(ChildText(line, "TxnLineID"), line);
+            if (!is_group) continue;
+            for (pugi::xml_node member : line.children(line_ret.c_str())) {
+                index.by_id.emplace(ChildText(member, "TxnLineID"), member);
+            }
         }
     }
-    return {};
+    auto found = index.by_id.find(line_id);
+    return found == index.by_id.end() ? pugi::xml_node() : found->second;
 }
 
 Target FindTarget(pugi::xml_node body, RequestContext& ctx) {
@@ -57,7 +64,7 @@ Target FindTarget(pugi::xml_node body, RequestContext& ctx) {
     t.txn = ctx.company.FindTxnNode(*t.row, txn_id);
     if (!t.txn) Refuse(ObjectNotFoundStatus(txn_id));
     std::string line_id = ChildText(body, "TxnLineID");
-    t.holder = line_id.empty() ? t.txn : FindLine(*t.row, t.txn, line_id);
+    t.holder = line_id.empty() ? t.txn : FindLine(*t.row, t.txn, line_id, ctx.line_index);
     if (!t.holder) Refuse(ObjectNotFoundStatus(line_id));
     t.def = FindDataExtDef(ctx.company, t.owner, t.name);
     if (!t.def) Refuse(ObjectNotFoundStatus(t.name));
@@ -104,6 +111,8 @@ Answer AnswerDataExt(Verb verb, pugi::xml_node request, pugi::xml_node response,
         }
     }
     Touch(ctx.company, t.txn);
+    // A custom field changes no line: the index stays true for the new EditSequence.
+    if (ctx.line_index.txn == t.txn) ctx.line_index.edit_sequence = ChildText(t.txn, "EditSequence");
     return {};
 }
 

@@ -18,11 +18,23 @@
 
 namespace qbsim {
 
+// The lines of the transaction a custom-field request of this document last addressed, by
+// TxnLineID, so that a batch of one request per line finds each line at once. Every change to a
+// transaction's lines moves its EditSequence on, and a document never goes back to an earlier
+// state of the company while it runs, so a transaction with the EditSequence the index was made
+// for still has those lines.
+struct LineIndex {
+    pugi::xml_node txn;
+    std::string edit_sequence;
+    std::unordered_map<std::string, pugi::xml_node> by_id;
+};
+
 struct RequestContext {
     Company& company;
     SessionState& session;
     const MessageSetHooks& hooks;
     std::string request_name;
+    LineIndex& line_index;  // shared by the requests of one document
 };
 
 struct IteratorPosition {

@@ -125,6 +125,7 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
     // Each response is written out before the next request runs, while the records it names
     // are still as it saw them.
     StringWriter out;
+    LineIndex line_index;
     out.text = "<?xml version=\"1.0\"?>\n<QBXML>\n" + std::string(kIndent) + "<QBXMLMsgsRs>\n";
     std::size_t index = 0;
     for (pugi::xml_node request : checked.messages.children()) {
@@ -150,7 +151,7 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
         } else if (handler == table.end()) {
             answer.status = UnsupportedRequestStatus(name);
         } else {
-            RequestContext ctx{company, session, hooks, name};
+            RequestContext ctx{company, session, hooks, name, line_index};
             answer = Run(handler->second, request, response, ctx);
             if (hooks.status_over_answer) {
                 if (std::optional<Status> over = hooks.status_over_answer(name)) answer.status = *over;

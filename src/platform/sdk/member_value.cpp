@@ -90,11 +90,62 @@ void RefuseNothing(const schema::Member& member, const Value& value, std::string
     }
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "0" or up to `most` digits without a leading zero; advances `at` past them.
+bool WholeDigits(std::string_view text, std::size_t& at, std::size_t most) {
+    const std::size_t start = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    const std::size_t count = at - start;
+    return count > 0 && count <= most && (count == 1 || text[start] != '0');
+}
+
+// What the writer prints for a number: an optional minus (never on zero), the whole part, and
+// for money exactly two decimals, for other numbers one or two with no trailing zero. Only
+// numbers below 10^12 with at most two decimals are taken here, the range in which the printed
+// text is known to be the same as the text read; others go the long way.
+bool IsCanonicalNumber(std::string_view text, bool money, bool whole) {
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    std::size_t at = sign;
+    if (!WholeDigits(text, at, whole ? 9 : 12)) return false;
+    bool zero = text.substr(sign, at - sign) == "0";
+    if (at < text.size()) {
+        if (whole || text[at] != '.') return false;
+        const std::string_view fraction = text.substr(at + 1);
+        if (fraction.empty() || fraction.size() > 2 || !IsDigit(fraction[0]) ||
+            !IsDigit(fraction.back()) || (money ? fraction.size() != 2 : fraction.back() == '0')) {
+            return false;
+        }
+        zero = zero && fraction.find_first_not_of('0') == std::string_view::npos;
+    } else if (money) {
+        return false;
+    }
+    return !(zero && text.starts_with('-'));
+}
+
 }  // namespace
 
-bool IsTextMember(const schema::Member& member) {
-    return member.type == ValueType::Text || member.type == ValueType::Id ||
-           member.type == ValueType::Guid;
+bool IsCanonicalText(const schema::Member& member, std::string_view text) {
+    switch (member.type) {
+        case ValueType::Bool:
+            return text == "true" || text == "false";
+        case ValueType::Int:
+            return IsCanonicalNumber(text, false, true);
+        case ValueType::Date: {
+            Date d;
+            return ParseDate(text, d);  // the only form a date is read in is the written one
+        }
+        case ValueType::Amount:
+            return IsCanonicalNumber(text, true, false);
+        case ValueType::Price:
+        case ValueType::Quantity:
+        case ValueType::Percent:
+            return IsCanonicalNumber(text, false, false);
+        default:
+            return false;
+    }
 }
 
 std::string TextForMember(const schema::Member& member, Value value, std::string_view owner) {

@@ -14,7 +14,16 @@ namespace sdk {
 bool ValueFromText(const schema::Member& member, std::string_view text, Value& out);
 
 // Text, id and GUID members hold their value as text.
-bool IsTextMember(const schema::Member& member);
+inline bool IsTextMember(const schema::Member& member) {
+    return member.type == schema::ValueType::Text || member.type == schema::ValueType::Id ||
+           member.type == schema::ValueType::Guid;
+}
+
+// Whether `text` is exactly the text the member writes for the value it reads from it (the
+// package's own "4.20", "12", "true", "2026-03-01"; not "12.50" for a quantity, "+3" or "007").
+// Such a text can be kept as it is, with no parse and print round trip: GetValue reads it when
+// asked. Always false for text, date-time and enumeration members.
+bool IsCanonicalText(const schema::Member& member, std::string_view text);
 
 // The text a text member holds when a caller sets `value` (any value, as its canonical text);
 // raises RunTimeError 5 for a text over the maximum length and 13 for no value at all. `owner`

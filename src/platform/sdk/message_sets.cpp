@@ -4,6 +4,7 @@
 
 #include "platform/sdk/errors.h"
 #include "platform/sdk/qbxml.h"
+#include "platform/sdk/response_reader.h"
 
 namespace sdk {
 
@@ -16,15 +17,18 @@ constexpr const char* kOnErrorNames[] = {"stopOnError", "continueOnError", "roll
                                  "The package's answer is not a qbXML response: " + why);
 }
 
-int IntAttribute(const pugi::xml_node& element, const char* name, bool required) {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute) {
-        if (required) Malformed(std::string(element.name()) + " has no " + name);
+// `attribute(name)` gives the attribute's value, or null when the element has none of that name.
+template <class AttributeOf>
+int IntAttribute(std::string_view element, AttributeOf attribute, const char* name,
+                 bool required) {
+    const char* text = attribute(name);
+    if (!text) {
+        if (required) Malformed(std::string(element) + " has no " + name);
         return 0;
     }
     int value = 0;
-    if (!ParseInt(attribute.value(), value)) {
-        Malformed(std::string(element.name()) + " has " + name + "=\"" + attribute.value() + "\"");
+    if (!ParseInt(text, value)) {
+        Malformed(std::string(element) + " has " + name + "=\"" + text + "\"");
     }
     return value;
 }
@@ -111,31 +115,71 @@ const Response& ResponseList::GetAt(int index) const {
 std::shared_ptr<ResponseMsgSet> ResponseMsgSet::FromXMLString(std::string qbxml) {
     auto set = std::make_shared<ResponseMsgSet>();
     set->text_ = std::move(qbxml);
+    try {
+        if (set->ReadInOnePass()) return set;
+    } catch (const platform::RunTimeError&) {
+        // The careful reader says whether the document or the value is at fault.
+    }
+    set->list_.responses_.clear();
+    set->ReadCarefully();
+    return set;
+}
+
+template <class AttributeOf>
+void ResponseMsgSet::ReadStatus(Response& r, AttributeOf attribute) {
+    const auto text = [&](const char* name) {
+        const char* value = attribute(name);
+        return value ? value : "";
+    };
+    r.statusCode_ = IntAttribute(r.name_, attribute, "statusCode", true);
+    r.statusSeverity_ = text("statusSeverity");
+    r.statusMessage_ = text("statusMessage");
+    r.requestId_ = text("requestID");
+    r.iteratorId_ = text("iteratorID");
+    r.iteratorRemainingCount_ = IntAttribute(r.name_, attribute, "iteratorRemainingCount", false);
+    r.retCount_ = IntAttribute(r.name_, attribute, "retCount", false);
+}
+
+bool ResponseMsgSet::ReadInOnePass() {
+    std::vector<ReadResponse> read;
+    if (!ReadResponsesInOnePass(text_, read)) return false;
+    for (const ReadResponse& element : read) {
+        Response& r = list_.responses_.emplace_back();
+        r.name_ = element.name;
+        ReadStatus(r, [&](const char* name) {
+            const std::string* value = element.Attribute(name);
+            return value ? value->c_str() : nullptr;
+        });
+        if (const schema::ResponseKind* kind = schema::FindResponse(r.name_)) {
+            r.type_ = kind->type;
+            r.envelope_ = element.envelope;
+            r.detail_ = ObjectIo::FirstChild(*r.envelope_);
+        }
+    }
+    return true;
+}
+
+void ResponseMsgSet::ReadCarefully() {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(set->text_.data(), set->text_.size());
+    const pugi::xml_parse_result parsed = document.load_buffer(text_.data(), text_.size());
     if (!parsed) Malformed(std::string(parsed.description()));
     const pugi::xml_node messages = document.child("QBXML").child("QBXMLMsgsRs");
     if (!messages) Malformed("no QBXML/QBXMLMsgsRs element");
     for (pugi::xml_node element = messages.first_child(); element;
          element = element.next_sibling()) {
         if (element.type() != pugi::node_element) continue;
-        Response& r = set->list_.responses_.emplace_back();
+        Response& r = list_.responses_.emplace_back();
         r.name_ = element.name();
-        r.statusCode_ = IntAttribute(element, "statusCode", true);
-        r.statusSeverity_ = element.attribute("statusSeverity").value();
-        r.statusMessage_ = element.attribute("statusMessage").value();
-        r.requestId_ = element.attribute("requestID").value();
-        r.iteratorId_ = element.attribute("iteratorID").value();
-        r.iteratorRemainingCount_ = IntAttribute(element, "iteratorRemainingCount", false);
-        r.retCount_ = IntAttribute(element, "retCount", false);
+        ReadStatus(r, [&](const char* name) {
+            const pugi::xml_attribute attribute = element.attribute(name);
+            return attribute ? attribute.value() : nullptr;
+        });
         if (const schema::ResponseKind* kind = schema::FindResponse(r.name_)) {
             r.type_ = kind->type;
             r.envelope_ = ObjectIo::Read(*kind->envelope, element);
             r.detail_ = ObjectIo::FirstChild(*r.envelope_);
         }
     }
-    return set;
 }
 
 }  // namespace sdk

@@ -99,6 +99,12 @@ public:
     const std::string& ToXMLString() const { return text_; }
 
 private:
+    bool ReadInOnePass();  // false when the document is left to the careful reader
+    void ReadCarefully();
+    // The status and iterator attributes; `attribute(name)` gives a value or null.
+    template <class AttributeOf>
+    static void ReadStatus(Response& r, AttributeOf attribute);
+
     std::string text_;
     ResponseList list_;
 };

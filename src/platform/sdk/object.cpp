@@ -1,6 +1,7 @@
 #include "platform/sdk/object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -92,7 +93,12 @@ private:
     };
 
     void* Bytes(std::size_t bytes, std::size_t align) {
-        if (void* at = Fit(bytes, align)) return at;
+        if (void* at = Fit(bytes, align)) [[likely]]
+            return at;
+        return NewBlock(bytes, align);
+    }
+
+    void* NewBlock(std::size_t bytes, std::size_t align) {
         const std::size_t needed = bytes + align;
         if (needed > BlockCache::kBlockSize / 4) {
             // Too big to share a block (a long list's table): a block of its own; the current
@@ -112,12 +118,13 @@ private:
         return Fit(bytes, align);
     }
 
-    // `bytes` at `align` from the current block, or null when they do not fit.
+    // `bytes` at `align` (a power of two) from the current block, or null when they do not fit.
     void* Fit(std::size_t bytes, std::size_t align) {
-        void* at = next;
-        std::size_t space = static_cast<std::size_t>(end - next);
-        if (!std::align(align, bytes, at, space)) return nullptr;
-        next = static_cast<char*>(at) + bytes;
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(next);
+        const std::size_t skip = (align - (address & (align - 1))) & (align - 1);
+        if (!next || static_cast<std::size_t>(end - next) < skip + bytes) return nullptr;
+        char* at = next + skip;
+        next = at + bytes;
         return at;
     }
 
@@ -129,6 +136,7 @@ private:
 
 static_assert(std::is_trivially_destructible_v<Object>,
               "objects are released with their arena, without their destructors");
+static_assert(sizeof(Object) <= 64, "a 30 000-line tree holds some 300 000 objects");
 
 namespace {
 
@@ -150,21 +158,55 @@ std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Ver
     return std::shared_ptr<Object>(std::move(arena), root);
 }
 
-Value Object::Public(const Stored& stored) {
-    return std::visit([](const auto& held) { return Value(held); }, stored);
+void Object::Hold(Value value) {
+    struct Visitor {
+        Object& o;
+        void operator()(std::monostate) const { o.held_ = Held::Nothing; }
+        void operator()(const std::string& text) const { o.StoreText(text); }
+        void operator()(bool b) const { o.Keep(Held::Bool).flag = b; }
+        void operator()(int i) const { o.Keep(Held::Int).whole = i; }
+        void operator()(double d) const { o.Keep(Held::Double).number = d; }
+        void operator()(const Amount& a) const { o.Keep(Held::Amount).number = a.value; }
+        // Dates and date-times are kept as their written form, which GetValue reads again.
+        void operator()(const Date& d) const {
+            const std::string text = ToText(value);
+            Date again;
+            if (ParseDate(text, again) && again == d) {
+                o.StoreText(text);
+            } else {
+                o.Keep(Held::Date).date = new (o.arena_->Allocate<Date>(1)) Date(d);
+            }
+        }
+        void operator()(const DateTime&) const { o.StoreText(ToText(value)); }
+        const Value& value;
+    };
+    std::visit(Visitor{*this, value}, value);
 }
 
-Object::Stored Object::Keep(Value value) {
-    return std::visit(
-        [](auto&& held) -> Stored {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::string> || std::is_same_v<Held, DateTime>) {
-                return std::monostate{};  // kept as text, in the arena
-            } else {
-                return held;
-            }
-        },
-        std::move(value));
+Object::Payload& Object::Keep(Held held) {
+    held_ = held;
+    textSize_ = 0;
+    return payload_;
+}
+
+Value Object::HeldValue() const {
+    switch (held_) {
+        case Held::Nothing:
+            break;
+        case Held::Text:
+            return std::string(HeldText());
+        case Held::Bool:
+            return payload_.flag;
+        case Held::Int:
+            return payload_.whole;
+        case Held::Double:
+            return payload_.number;
+        case Held::Amount:
+            return Amount{payload_.number};
+        case Held::Date:
+            return *payload_.date;
+    }
+    return {};
 }
 
 std::shared_ptr<Object> Object::Handle(Object* object) const {
@@ -172,8 +214,10 @@ std::shared_ptr<Object> Object::Handle(Object* object) const {
 }
 
 Object* Object::New(const schema::Member& spec, std::size_t slot) {
-    return new (arena_->Allocate<Object>(1))
+    Object* made = new (arena_->Allocate<Object>(1))
         Object(Key{}, spec, this, static_cast<std::uint16_t>(slot), version_, arena_);
+    made->underChoice_ = underChoice_ || spec_->kind == Kind::Choice;
+    return made;
 }
 
 std::string_view Object::Owner() const {
@@ -231,6 +275,9 @@ Object& Object::NewItem() {
 
 void Object::MarkContent() {
     for (Object* o = this; o; o = o->parent_) {
+        // Above an object with content every object has content; only an OR's choice of
+        // alternative may still change, and there is none above.
+        if (o->hasContent_ && !o->underChoice_) return;
         o->hasContent_ = true;
         if (o->parent_ && o->parent_->spec_->kind == Kind::Choice) {
             o->parent_->selected_ = static_cast<std::int16_t>(o->slot_);
@@ -327,13 +374,14 @@ const Object& Object::operator[](std::string_view member) const {
 void Object::StoreText(std::string_view text) {
     char* stored = arena_->Allocate<char>(text.size());
     std::copy(text.begin(), text.end(), stored);
-    text_ = std::string_view(stored, text.size());
-    value_ = std::monostate{};
+    payload_.text = stored;
+    textSize_ = static_cast<std::uint32_t>(text.size());
+    held_ = Held::Text;
 }
 
 std::string Object::CurrentText() const {
-    return std::holds_alternative<std::monostate>(value_) ? std::string(text_)
-                                                          : MemberText(*spec_, Public(value_));
+    if (held_ == Held::Nothing) return {};
+    return held_ == Held::Text ? std::string(HeldText()) : MemberText(*spec_, HeldValue());
 }
 
 void Object::SetValue(Value value) {
@@ -347,7 +395,7 @@ void Object::SetValue(Value value) {
     } else if (spec_->type == schema::ValueType::DateTime) {
         StoreText(ToText(ConvertForMember(*spec_, std::move(value), Owner())));
     } else {
-        value_ = Keep(ConvertForMember(*spec_, std::move(value), Owner()));
+        Hold(ConvertForMember(*spec_, std::move(value), Owner()));
     }
     state_ = State::Set;
     MarkContent();
@@ -358,10 +406,12 @@ void Object::SetText(std::string_view text) {
     if (IsTextMember(*spec_)) {
         CheckTextLength(*spec_, text, Owner());
         StoreText(text);
+    } else if (IsCanonicalText(*spec_, text)) {
+        StoreText(text);
     } else if (spec_->type == schema::ValueType::DateTime) {
         StoreText(ToText(ConvertTextForMember(*spec_, text, Owner())));
     } else {
-        value_ = Keep(ConvertTextForMember(*spec_, text, Owner()));
+        Hold(ConvertTextForMember(*spec_, text, Owner()));
     }
     state_ = State::Set;
     MarkContent();
@@ -369,20 +419,21 @@ void Object::SetText(std::string_view text) {
 
 void Object::SetEmpty() {
     RequireKind(spec_->kind == Kind::Value, "SetEmpty");
-    value_ = std::monostate{};
-    text_ = {};
+    held_ = Held::Nothing;
+    textSize_ = 0;
     state_ = State::Empty;
     MarkContent();
 }
 
 Value Object::GetValue() const {
     RequireKind(spec_->kind == Kind::Value, "GetValue");
-    if (state_ == State::Set && std::holds_alternative<std::monostate>(value_)) {
-        DateTime stamp;
-        if (spec_->type == schema::ValueType::DateTime && ParseDateTime(text_, stamp)) return stamp;
-        return std::string(text_);
+    if (held_ == Held::Text && !IsTextMember(*spec_)) {
+        // The written form of a value, or an enumeration name newer than the schema, which is
+        // given as its text.
+        Value read;
+        if (ValueFromText(*spec_, HeldText(), read)) return read;
     }
-    return Public(value_);
+    return HeldValue();
 }
 
 std::string Object::GetAsString() const {

@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/sdk/schema.h"
 #include "platform/sdk/value.h"
@@ -105,11 +104,21 @@ private:
     friend struct ObjectIoDetail;
     enum class State : std::uint8_t { Unset, Set, Empty };
 
-    // What a value member holds when it is not text; nothing in it needs destroying. Date-times
-    // are rare (filters, TimeModified) and kept as their canonical text, so the slot stays small.
-    using Stored = std::variant<std::monostate, bool, int, double, Amount, Date>;
-    static Stored Keep(Value value);  // a value that is not text, as stored
-    static Value Public(const Stored& stored);
+    // What a value member holds: nothing, text in the arena (text members, the written form of
+    // other values, date-times, enumeration names newer than the schema), or a number, Boolean
+    // or date of its own. Nothing in it needs destroying.
+    enum class Held : std::uint8_t { Nothing, Text, Bool, Int, Double, Amount, Date };
+    union Payload {
+        const char* text;
+        bool flag;
+        int whole;
+        double number;
+        const Date* date;  // a date that its written form would not give back, in the arena
+    };
+    void Hold(Value value);  // a value read or converted for this member
+    Payload& Keep(Held held);
+    Value HeldValue() const;
+    std::string_view HeldText() const { return {payload_.text, textSize_}; }
 
     // Child objects by slot (containers) or in order (lists), in the tree's arena.
     struct Children {
@@ -141,15 +150,15 @@ private:
     Object* parent_;
     ObjectArena* arena_;
     Children children_;
-    // A value member's value: text members, date-times and enumeration names newer than the
-    // schema keep it as text in the arena; the others in value_, which is then not monostate.
-    std::string_view text_;
-    Stored value_;
+    Payload payload_{nullptr};
+    std::uint32_t textSize_ = 0;
     std::int16_t version_;  // the request set's qbXML version; responses: schema::kAnyVersion
     std::uint16_t slot_;
     std::int16_t selected_ = -1;
     bool hasContent_ = false;
+    bool underChoice_ = false;  // an OR is among the ancestors
     State state_ = State::Unset;
+    Held held_ = Held::Nothing;
 };
 
 }  // namespace sdk

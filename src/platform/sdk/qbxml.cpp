@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/sdk/errors.h"
 #include "platform/sdk/member_value.h"
@@ -46,7 +49,10 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
 }
 
 void Indent(std::string& out, int depth) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    static constexpr std::string_view kSpaces = "                                ";
+    std::size_t width = static_cast<std::size_t>(depth) * 2;
+    for (; width > kSpaces.size(); width -= kSpaces.size()) out += kSpaces;
+    out.append(kSpaces.data(), width);
 }
 
 bool IsAsciiSpace(char c) {
@@ -57,6 +63,23 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
     return text;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether any of the 8 bytes in `word` may need escaping: a control character (tab and line
+// feed included, which the careful loop lets through), a byte beyond ASCII, or one of the five
+// XML specials. Bit tricks on the whole word, since most values have nothing to escape.
+bool MayNeedEscaping(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t belowSpaceOrHigh = ((word - kOnes * 0x20) | word) & kHighs;
+    return belowSpaceOrHigh | hasZeroByte(word ^ (kOnes * '&')) |
+           hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '>')) |
+           hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\''));
 }
 
 }  // namespace
@@ -73,6 +96,16 @@ void AppendEscaped(std::string& out, std::string_view text) {
     std::size_t run = 0;
     std::size_t i = 0;
     while (i < text.size()) {
+        // Eight bytes at a time; the last few as the last eight, which overlap bytes seen.
+        const bool tail = i + 8 > text.size();
+        if (!tail || text.size() >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + (tail ? text.size() - 8 : i), 8);
+            if (!MayNeedEscaping(word)) {
+                i = tail ? text.size() : i + 8;
+                continue;
+            }
+        }
         const unsigned char u = static_cast<unsigned char>(text[i]);
         if (kPlain[u]) {
             ++i;
@@ -114,16 +147,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 struct ObjectIoDetail {
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
 
-    // Whether any member in [from, to) of a container is written as an element.
-    static bool HasElements(const Object& o, std::size_t from, std::size_t to) {
-        for (std::size_t slot = from; slot < to; ++slot) {
-            const Object* child = o.children_.At(slot);
-            if (child && IsElement(*child)) return true;
-        }
-        return false;
-    }
-
     static void Attributes(const Object& o, std::string& out) {
+        if (!o.spec_->def->hasAttributes) return;
         for (const Object* child : o.children_) {
             if (!child || !child->spec_->attribute || child->state_ != Object::State::Set) continue;
             out += ' ';
@@ -134,12 +159,19 @@ struct ObjectIoDetail {
         }
     }
 
-    static void Children(const Object& o, std::size_t from, std::size_t to, std::string& out,
+    // Writes the members in [from, to) of a container that are elements; whether there were any.
+    static bool Children(const Object& o, std::size_t from, std::size_t to, std::string& out,
                          int depth) {
+        bool any = false;
+        to = std::min<std::size_t>(to, o.children_.size);
         for (std::size_t slot = from; slot < to; ++slot) {
-            const Object* child = o.children_.At(slot);
-            if (child && IsElement(*child)) ObjectIo::Write(*child, out, depth);
+            const Object* child = o.children_.items[slot];
+            if (child && IsElement(*child)) {
+                ObjectIo::Write(*child, out, depth);
+                any = true;
+            }
         }
+        return any;
     }
 
     static void StartTag(const Object& o, std::string_view name, std::string_view requestId,
@@ -162,16 +194,17 @@ struct ObjectIoDetail {
         out += ">\n";
     }
 
-    // <name attributes>members [from, to)</name>, or <name attributes/> when none is written.
+    // <name attributes>members [from, to)</name>, or <name attributes/> when none is an element.
     static void Element(const Object& o, std::string_view name, std::string_view requestId,
                         std::size_t from, std::size_t to, std::string& out, int depth) {
         StartTag(o, name, requestId, out, depth);
-        if (!HasElements(o, from, to)) {
+        const std::size_t open = out.size();
+        out += ">\n";
+        if (!Children(o, from, to, out, depth + 1)) {
+            out.resize(open);  // nothing was written after the start tag
             out += "/>\n";
             return;
         }
-        out += ">\n";
-        Children(o, from, to, out, depth + 1);
         EndTag(name, out, depth);
     }
 
@@ -180,34 +213,32 @@ struct ObjectIoDetail {
         Indent(out, depth);
         out += o.spec_->openTag;
         if (o.state_ == Object::State::Set) {
-            if (std::holds_alternative<std::monostate>(o.value_)) {
-                AppendEscaped(out, o.text_);
+            if (o.held_ == Object::Held::Text) {
+                // Text kept for a number, date or Boolean is its written form.
+                if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
+                    AppendEscaped(out, o.HeldText());
+                } else {
+                    out += o.HeldText();
+                }
             } else {
-                // Numbers, dates, Booleans and enumeration names have nothing to escape.
-                AppendMemberText(out, *o.spec_, Object::Public(o.value_));
+                // Numbers, Booleans and enumeration names have nothing to escape.
+                AppendMemberText(out, *o.spec_, o.HeldValue());
             }
         }
         out += o.spec_->closeTag;
     }
 
-    static void ReadValue(Object& o, const pugi::xml_node& element) {
+    static void ReadValue(Object& o, std::string_view text) {
         const schema::Member& m = *o.spec_;
-        std::string_view text = element.text().get();
         o.state_ = Object::State::Set;
-        if (IsTextMember(m)) {
+        if (IsTextMember(m) || IsCanonicalText(m, text)) {
             o.StoreText(text);
             return;
         }
         text = Trimmed(text);
         sdk::Value read;
         if (ValueFromText(m, text, read)) {
-            if (m.type == schema::ValueType::DateTime) {
-                // A text the parse accepts has the canonical field widths already; only a zone
-                // written "-00:00" is written otherwise ("+00:00").
-                o.StoreText(text.ends_with("-00:00") ? ToText(read) : std::string(text));
-            } else {
-                o.value_ = Object::Keep(std::move(read));
-            }
+            o.Hold(std::move(read));  // a date-time in its canonical form
             return;
         }
         if (m.type != schema::ValueType::Enum) {
@@ -227,24 +258,29 @@ struct ObjectIoDetail {
         return o;
     }
 
+    static Object* Enter(Object& container, std::string_view element) {
+        const schema::Route* found = container.spec_->def->byElement.Find(element);
+        if (!found) return nullptr;  // an element newer than the table
+        // The container already counts as present; what is made below it is marked as it is
+        // made, so no walk back up is needed.
+        Object* current = &container;
+        for (std::size_t i = 0; i < found->length; ++i) {
+            Object& next = current->Child(found->slots[i]);
+            Present(next);
+            current = next.IsList() ? &Present(next.NewItem()) : &next;
+        }
+        return current;
+    }
+
     static void Fill(Object& container, const pugi::xml_node& element) {
-        const schema::Definition& def = *container.spec_->def;
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            const schema::Route* found = def.byElement.Find(child.name());
-            if (!found) continue;  // an element newer than the table
-            // The container already counts as present; what is made below it is marked as it
-            // is made, so no walk back up is needed.
-            Object* current = &container;
-            for (std::size_t i = 0; i < found->length; ++i) {
-                Object& next = current->Child(found->slots[i]);
-                Present(next);
-                current = next.IsList() ? &Present(next.NewItem()) : &next;
-            }
-            if (current->spec_->kind == Kind::Value) {
-                ReadValue(*current, child);
+            Object* target = Enter(container, child.name());
+            if (!target) continue;
+            if (target->spec_->kind == Kind::Value) {
+                ReadValue(*target, child.text().get());
             } else {
-                Fill(*current, child);
+                Fill(*target, child);
             }
         }
     }
@@ -296,12 +332,29 @@ void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, s
     ObjectIoDetail::EndTag(def.name, out, depth);
 }
 
-std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
-                                       const pugi::xml_node& element) {
+std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope) {
     auto root = Object::MakeRoot(envelope, schema::kAnyVersion);
     root->hasContent_ = true;
+    return root;
+}
+
+std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
+                                       const pugi::xml_node& element) {
+    auto root = NewEnvelope(envelope);
     ObjectIoDetail::Fill(*root, element);
     return root;
+}
+
+Object* ObjectIo::EnterElement(Object& container, std::string_view element) {
+    return ObjectIoDetail::Enter(container, element);
+}
+
+bool ObjectIo::IsValue(const Object& object) {
+    return object.spec_->kind == Kind::Value;
+}
+
+void ObjectIo::ReadValueText(Object& value, std::string_view text) {
+    ObjectIoDetail::ReadValue(value, text);
 }
 
 std::shared_ptr<const Object> ObjectIo::FirstChild(const Object& envelope) {

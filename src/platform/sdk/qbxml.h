@@ -24,6 +24,14 @@ struct ObjectIo {
     // canonical text.
     static std::shared_ptr<Object> Read(const schema::Member& envelope,
                                         const pugi::xml_node& element);
+    // The steps of Read, for a reader that walks the text itself: the empty envelope; the object
+    // a child element of `container` fills (made and marked present), or null for an element
+    // the schema lacks; and a value element's text read into its value object, with the same
+    // refusal as Read's.
+    static std::shared_ptr<Object> NewEnvelope(const schema::Member& envelope);
+    static Object* EnterElement(Object& container, std::string_view element);
+    static bool IsValue(const Object& object);
+    static void ReadValueText(Object& value, std::string_view text);
     // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects take
     // several times the room of their qbXML. Reserved room that is not written costs nothing.
     static std::size_t TextEstimate(const Object& object);

@@ -478,7 +478,10 @@ Schema::Schema() : text(ExpandKinds(kSchemaTable)) {
         responseList.push_back(p.kind);
     }
     for (Definition& def : definitions) {
-        for (Member& m : def.members) SetTags(m);
+        for (Member& m : def.members) {
+            SetTags(m);
+            def.hasAttributes = def.hasAttributes || m.attribute;
+        }
     }
     for (Member& m : members) SetTags(m);
 }

@@ -84,7 +84,7 @@ public:
         for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
             const Entry& e = entries_[i];
             if (e.name.empty()) return nullptr;
-            if (e.name == name) return &e.route;
+            if (Same(e.name, name)) return &e.route;
         }
     }
 
@@ -101,6 +101,14 @@ private:
         return name.size() * 0x9E37u + at(0) * 31u + at(name.size() / 2) * 131u +
                at(name.size() - 1) * 7u;
     }
+    // Names are short: compared here rather than by a call to memcmp.
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
     std::vector<Entry> entries_;  // a power of two in size, at most half full
     std::size_t count_ = 0;
 };
@@ -112,6 +120,7 @@ struct Definition {
     std::string_view wrapper;      // requests: the inner element (InvoiceMod); may be empty
     std::size_t wrappedCount = 0;  // requests: members [0, wrappedCount) go inside the wrapper
     std::vector<Member> members;   // in qbXML order
+    bool hasAttributes = false;    // some member is written as an attribute
     RouteTable byName;             // member names callers use
     RouteTable byElement;          // element names a response carries
 };

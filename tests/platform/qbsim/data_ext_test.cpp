@@ -62,6 +62,25 @@ TEST_P(DataExtOnKind, TransactionAndGroupMemberTargets) {
               (Fields{{"Color", "Blue"}}));  // the group's own, untouched
 }
 
+// A document that rewrites the lines between two custom-field requests: the second must reach
+// the line as the modify left it (a copy of the old one), not the line that was replaced.
+TEST_P(DataExtOnKind, AfterAModifyInTheSameDocumentReachTheNewLines) {
+    const TxnKindRow& row = GetParam();
+    const std::string b(row.base);
+    const int edit_sequence = std::stoi(T1().edit_sequence);
+    Ask(DataExt("Add", row, B("-L3"), "Bin", "A-1") + "<" + b + "ModRq><" + b + "Mod><TxnID>" +
+        B("-T1") + "</TxnID><EditSequence>" + std::to_string(edit_sequence + 1) +
+        "</EditSequence><" + b + "LineMod><TxnLineID>" + B("-L3") + "</TxnLineID></" + b +
+        "LineMod></" + b + "Mod></" + b + "ModRq>" + DataExt("Add", row, B("-L3"), "Color", "Red") +
+        DataExt("Add", row, B("-L1"), "Color", "Red"));
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_EQ(StatusOf(i), 0) << i << ": " << Rs(i).attribute("statusMessage").value();
+    EXPECT_EQ(StatusOf(3), 3120);  // the modify dropped that line
+    const qbsim::TxnView txn = T1();
+    ASSERT_EQ(txn.lines.size(), 1u);
+    EXPECT_EQ(txn.lines[0].custom_fields, (Fields{{"Bin", "A-1"}, {"Color", "Red"}}));
+}
+
 struct DataExtRefusal {
     const char* what;
     const char* verb;

@@ -135,6 +135,29 @@ TEST(SdkRequestWriter, EscapesEveryValue) {
     }
 }
 
+// Plain text is passed over several characters at a time: a character to escape is found
+// wherever it stands in a long value, also at the edges of those steps.
+TEST(SdkRequestWriter, FindsWhatToEscapeAtEveryPositionOfALongValue) {
+    const std::pair<std::string, std::string> specials[] = {
+        {"&", "&amp;"}, {"<", "&lt;"},         {">", "&gt;"},       {"\"", "&quot;"},
+        {"'", "&apos;"}, {"\r", "&#13;"},      {"\x07", "&#65533;"}, {"\xC3\xA9", "&#233;"},
+        {"\t", "\t"},   {"\n", "\n"},
+    };
+    const std::string plain = "Hex bolt zinc plated no 12";
+    for (const auto& [special, written] : specials) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            const std::string value = plain.substr(0, at) + special + plain.substr(at);
+            RequestMsgSet set("US", 7, 0);
+            Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/Desc")
+                .SetValue(value);
+            const std::string expected =
+                "<Desc>" + plain.substr(0, at) + written + plain.substr(at) + "</Desc>";
+            ASSERT_NE(set.ToXMLString().find(expected), std::string::npos)
+                << "at " << at << ": " << written;
+        }
+    }
+}
+
 TEST(SdkRequestWriter, EscapedTextReadsBackAsTheValueGiven) {
     const std::string value = "Caf\xC3\xA9 <\"M&M's\">\r\n\xE2\x82\xAC\t5";
     RequestMsgSet set("US", 7, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdk/errors.h"
+#include "platform/sdk/member_value.h"
 #include "platform/sdk/value.h"
 
 using namespace sdk;
@@ -188,4 +189,50 @@ TEST(SdkValueText, DecimalReadingIsExactlyTheLibrarys) {
         if (text[0] == '-') library = -library;
         ASSERT_EQ(fast, library) << text;
     }
+}
+
+// A value member keeps a text it is given or reads as it is only when that text is the one the
+// long way (read the value, write it) gives: anything else would change the request's text.
+TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
+    std::mt19937_64 random(3);
+    std::vector<std::string> texts = {"0",    "-0",    "12",   "007",    "+3",   "4.20", "4.2",
+                                      "-4.20", "0.35", "0.350", "12.50", "-0.00", "0.00", ".5",
+                                      "5.",   "1e3",   " 1",   "",       "-",    "1.005", "true",
+                                      "True", "false", "2024-02-29", "2023-02-29", "2024-2-9",
+                                      "999999999999.99", "1000000000000.00", "2147483647",
+                                      "-2147483648", "123456789"};
+    const char* shapes[] = {"", "-", "0", "00", "-0"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = shapes[random() % std::size(shapes)] +
+                           std::to_string(random() % 10000000000000ULL);
+        const std::size_t point = random() % (text.size() + 2);
+        if (point < text.size()) text.insert(point, ".");
+        texts.push_back(text);
+    }
+    struct Kind {
+        schema::ValueType type;
+        std::vector<std::string> kept;  // must be kept: the package's own texts
+    };
+    const Kind kinds[] = {
+        {schema::ValueType::Amount, {"4.20", "0.00", "-12.05", "1500.00"}},
+        {schema::ValueType::Quantity, {"12", "0.5", "2.25", "-3"}},
+        {schema::ValueType::Price, {"0.35", "210"}},
+        {schema::ValueType::Percent, {"7.25"}},
+        {schema::ValueType::Int, {"500", "-1", "0"}},
+        {schema::ValueType::Bool, {"true", "false"}},
+        {schema::ValueType::Date, {"2024-02-29"}},
+    };
+    for (const Kind& kind : kinds) {
+        schema::Member member;
+        member.type = kind.type;
+        for (const std::string& text : kind.kept) EXPECT_TRUE(IsCanonicalText(member, text)) << text;
+        for (const std::string& text : texts) {
+            if (!IsCanonicalText(member, text)) continue;
+            Value value;
+            ASSERT_TRUE(ValueFromText(member, text, value)) << text;
+            ASSERT_EQ(MemberText(member, value), text) << static_cast<int>(kind.type);
+        }
+    }
+    schema::Member text_member;
+    EXPECT_FALSE(IsCanonicalText(text_member, "12"));  // text keeps its text by other means
 }

@@ -1,0 +1,367 @@
+#include "platform/sdk/response_reader.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/sdk/qbxml.h"
+#include "platform/sdk/schema.h"
+
+namespace sdk {
+
+namespace {
+
+// Thrown where the document goes beyond what this reader takes.
+struct NotTaken {};
+
+constexpr int kDeepest = 64;  // deeper documents are left to the careful reader
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// 1: may start a name, 2: may go on one (ASCII only; other names go to the careful reader).
+constexpr auto kNameClass = [] {
+    std::array<unsigned char, 256> of{};
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 'a' - 'A'] = 3;
+    of['_'] = of[':'] = 3;
+    for (int c = '0'; c <= '9'; ++c) of[c] = 2;
+    of['-'] = of['.'] = 2;
+    return of;
+}();
+
+bool IsNameStart(char c) {
+    return kNameClass[static_cast<unsigned char>(c)] & 1;
+}
+
+bool IsNameChar(char c) {
+    return kNameClass[static_cast<unsigned char>(c)] & 2;
+}
+
+// The bytes that end a run of plain text: markup, a reference, a carriage return (read as a
+// line feed, as XML asks).
+constexpr auto kTextStop = [] {
+    std::array<bool, 256> stop{};
+    stop['<'] = stop['&'] = stop['\r'] = true;
+    return stop;
+}();
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    void Document(std::vector<ReadResponse>& out) {
+        SkipProlog();
+        if (Name() != "QBXML") throw NotTaken{};
+        Attributes(nullptr);
+        if (Closed()) throw NotTaken{};  // the careful reader says what is missing
+        bool messagesSeen = false;
+        Content("QBXML", 1, [&](std::string_view element, int depth) {
+            if (element != "QBXMLMsgsRs" || messagesSeen) return SkipElement(element, depth);
+            messagesSeen = true;
+            Attributes(nullptr);
+            if (Closed()) return;
+            Content(element, depth + 1, [&](std::string_view name, int inner) {
+                Response(name, inner, out.emplace_back());
+            });
+        });
+        if (!messagesSeen) throw NotTaken{};
+        SkipSpace();
+        if (at_ != end_) throw NotTaken{};
+    }
+
+private:
+    // Whitespace and processing instructions (the XML declaration, first of all, and
+    // <?qbxml ...?>), up to and past the '<' of the root element.
+    void SkipProlog() {
+        const char* const start = at_;
+        for (;;) {
+            SkipSpace();
+            const bool first = at_ == start;
+            if (!Take('<')) throw NotTaken{};
+            if (!Take('?')) return;
+            const std::string_view target = Name();
+            const bool declaration = target.size() == 3 && (target[0] | 0x20) == 'x' &&
+                                     (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l';
+            if (declaration && !first) throw NotTaken{};
+            at_ = Find("?>") + 2;
+        }
+    }
+
+    void Response(std::string_view name, int depth, ReadResponse& response) {
+        response.name = name;
+        Attributes(&response.attributes);
+        const schema::ResponseKind* kind = schema::FindResponse(name);
+        if (!kind) {
+            if (!Closed()) Skip(name, depth);
+            return;
+        }
+        response.envelope = ObjectIo::NewEnvelope(*kind->envelope);
+        if (!Closed()) Container(*response.envelope, name, depth);
+    }
+
+    void Container(Object& container, std::string_view name, int depth) {
+        Content(name, depth + 1, [&](std::string_view element, int inner) {
+            Object* target = ObjectIo::EnterElement(container, element);
+            Attributes(nullptr);
+            if (!target) {
+                if (!Closed()) Skip(element, inner);
+            } else if (ObjectIo::IsValue(*target)) {
+                ObjectIo::ReadValueText(*target, Closed() ? std::string_view() : Value(element));
+            } else if (!Closed()) {
+                Container(*target, element, inner);
+            }
+        });
+    }
+
+    // An element the schema lacks, from just after its name: read for its form only.
+    void SkipElement(std::string_view name, int depth) {
+        Attributes(nullptr);
+        if (!Closed()) Skip(name, depth);
+    }
+
+    // The content of such an element.
+    void Skip(std::string_view name, int depth) {
+        Content(name, depth + 1,
+                [&](std::string_view element, int inner) { SkipElement(element, inner); });
+    }
+
+    // The content of the element `name`, whose start tag has been read, up to and past its end
+    // tag: `child(name, depth)` reads each child element from just after its name. Text between
+    // elements is passed over, as the careful reader passes it over.
+    template <class Child>
+    void Content(std::string_view name, int depth, Child&& child) {
+        if (depth > kDeepest) throw NotTaken{};
+        for (;;) {
+            // Mostly the next element follows at once, or after a line break.
+            while (at_ < end_ && *at_ != '<' && IsSpace(*at_)) ++at_;
+            if (at_ == end_ || *at_ != '<') {
+                const char* open = static_cast<const char*>(std::memchr(at_, '<', end_ - at_));
+                if (!open) throw NotTaken{};
+                at_ = open;
+            }
+            ++at_;
+            if (Take('/')) {
+                EndTag(name);
+                return;
+            }
+            if (!IsNameStart(Peek())) throw NotTaken{};  // comments, CDATA, instructions
+            child(Name(), depth);
+        }
+    }
+
+    // A value element's text, up to and past its end tag. Text of whitespace alone, as
+    // written, reads as no text.
+    std::string_view Value(std::string_view name) {
+        const char* start = at_;
+        SkipPlainText();
+        std::string_view text(start, static_cast<std::size_t>(at_ - start));
+        if (at_ < end_ && *at_ != '<') {
+            decoded_.assign(text);
+            DecodeUntil('<', decoded_, false);
+            text = decoded_;
+        }
+        const std::string_view written(start, static_cast<std::size_t>(at_ - start));
+        if (!Take('<') || !Take('/')) throw NotTaken{};  // a child element in a value
+        EndTag(name);
+        for (char c : written) {
+            if (!IsSpace(c)) return text;
+        }
+        return {};
+    }
+
+    // Past text up to the next '<', '&' or CR: eight bytes at a time while none is among them.
+    void SkipPlainText() {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        while (end_ - at_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at_, 8);
+            if (hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '&')) |
+                hasZeroByte(word ^ (kOnes * '\r'))) {
+                break;
+            }
+            at_ += 8;
+        }
+        while (at_ < end_ && !kTextStop[static_cast<unsigned char>(*at_)]) ++at_;
+    }
+
+    // Plain text and references up to the byte `stop`, appended to `out`. In an attribute
+    // value, whitespace other than blanks is left to the careful reader.
+    void DecodeUntil(char stop, std::string& out, bool attribute) {
+        while (at_ < end_ && *at_ != stop) {
+            const char c = *at_;
+            if (c == '<' || (attribute && c != ' ' && IsSpace(c))) throw NotTaken{};
+            if (c == '&') {
+                Reference(out);
+            } else if (c == '\r') {
+                out += '\n';  // CR LF and a lone CR both read as LF
+                ++at_;
+                Take('\n');
+            } else {
+                const char* run = at_;
+                while (at_ < end_ && *at_ != stop && !kTextStop[static_cast<unsigned char>(*at_)] &&
+                       !(attribute && IsSpace(*at_) && *at_ != ' ')) {
+                    ++at_;
+                }
+                out.append(run, at_);
+            }
+        }
+    }
+
+    void Reference(std::string& out) {
+        ++at_;  // '&'
+        static constexpr std::pair<std::string_view, char> kEntities[] = {
+            {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
+        const std::string_view rest(at_, static_cast<std::size_t>(end_ - at_));
+        for (const auto& [entity, c] : kEntities) {
+            if (rest.starts_with(entity)) {
+                out += c;
+                at_ += entity.size();
+                return;
+            }
+        }
+        if (!Take('#')) throw NotTaken{};
+        const bool hex = Take('x');
+        char32_t code = 0;
+        int digits = 0;
+        for (; at_ < end_ && *at_ != ';'; ++at_, ++digits) {
+            const char c = *at_;
+            int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+            if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0 || digits > 7) throw NotTaken{};
+            code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+        }
+        if (!Take(';') || digits == 0 || code == 0 || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            throw NotTaken{};
+        }
+        AppendUtf8(out, code);
+    }
+
+    // The attributes of a start tag up to its '>' or "/>"; kept when `into` is given. Values
+    // with whitespace other than blanks are left to the careful reader, which normalises them.
+    void Attributes(std::vector<std::pair<std::string_view, std::string>>* into) {
+        for (;;) {
+            const bool spaced = SkipSpace();
+            const char c = Peek();
+            if (c == '>' || c == '/') return;
+            if (!spaced || !IsNameStart(c)) throw NotTaken{};
+            const std::string_view name = Name();
+            SkipSpace();
+            if (!Take('=')) throw NotTaken{};
+            SkipSpace();
+            const char quote = Peek();
+            if (quote != '"' && quote != '\'') throw NotTaken{};
+            ++at_;
+            std::string value;
+            const char* start = at_;
+            while (at_ < end_ && *at_ != quote && *at_ != '&' && *at_ != '<' &&
+                   (*at_ == ' ' || !IsSpace(*at_))) {
+                ++at_;
+            }
+            value.assign(start, at_);
+            if (at_ < end_ && *at_ == '&') DecodeUntil(quote, value, true);
+            if (!Take(quote)) throw NotTaken{};
+            if (into) into->emplace_back(name, std::move(value));
+        }
+    }
+
+    // Whether the start tag just read ends in "/>" (an empty element); past its end either way.
+    bool Closed() {
+        if (Take('>')) return false;
+        if (Take('/') && Take('>')) return true;
+        throw NotTaken{};
+    }
+
+    // After "</": the name, which must be `name`, and '>'.
+    void EndTag(std::string_view name) {
+        if (static_cast<std::size_t>(end_ - at_) <= name.size()) throw NotTaken{};
+        for (std::size_t i = 0; i < name.size(); ++i) {  // names are short: no call for it
+            if (at_[i] != name[i]) throw NotTaken{};
+        }
+        at_ += name.size();
+        if (*at_ != '>') {
+            if (IsNameChar(*at_)) throw NotTaken{};  // a longer name
+            SkipSpace();
+            if (!Take('>')) throw NotTaken{};
+            return;
+        }
+        ++at_;
+    }
+
+    std::string_view Name() {
+        const char* start = at_;
+        if (at_ == end_ || !IsNameStart(*at_)) throw NotTaken{};
+        while (at_ < end_ && IsNameChar(*at_)) ++at_;
+        return {start, static_cast<std::size_t>(at_ - start)};
+    }
+
+    const char* Find(std::string_view what) {
+        const std::string_view rest(at_, static_cast<std::size_t>(end_ - at_));
+        const std::size_t found = rest.find(what);
+        if (found == std::string_view::npos) throw NotTaken{};
+        return at_ + found;
+    }
+
+    bool SkipSpace() {
+        const char* start = at_;
+        while (at_ < end_ && IsSpace(*at_)) ++at_;
+        return at_ != start;
+    }
+
+    char Peek() const { return at_ < end_ ? *at_ : '\0'; }
+
+    bool Take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+    std::string decoded_;  // a value's text with its references read, reused
+};
+
+}  // namespace
+
+const std::string* ReadResponse::Attribute(std::string_view attribute) const {
+    for (const auto& [name, value] : attributes) {
+        if (name == attribute) return &value;
+    }
+    return nullptr;
+}
+
+bool ReadResponsesInOnePass(std::string_view qbxml, std::vector<ReadResponse>& out) {
+    out.clear();
+    // A NUL byte ends the text for the careful reader, which then reads it differently.
+    if (std::memchr(qbxml.data(), '\0', qbxml.size())) return false;
+    try {
+        Reader(qbxml).Document(out);
+        return true;
+    } catch (const NotTaken&) {
+        return false;
+    }
+}
+
+}  // namespace sdk

@@ -1,0 +1,132 @@
+// The one-pass reader of answers against the careful reader over pugixml: for every document it
+// takes it gives the same objects and attributes, and it leaves the forms it does not read to
+// the careful reader.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "platform/sdk/message_sets.h"
+#include "platform/sdk/qbxml.h"
+#include "platform/sdk/response_reader.h"
+#include "platform/sdk/schema.h"
+
+using namespace sdk;
+
+namespace {
+
+const char* const kStatus = "statusMessage=\"Status OK\"";
+
+std::string InvoiceAnswer(const std::string& record, const std::string& status = kStatus) {
+    return "<?xml version=\"1.0\" ?>\n<?qbxml version=\"7.0\"?>\n<QBXML>\n<QBXMLMsgsRs>\n"
+           "<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" " +
+           status + ">\n<InvoiceRet>" + record +
+           "</InvoiceRet>\n</InvoiceQueryRs>\n</QBXMLMsgsRs>\n</QBXML>\n";
+}
+
+const std::string kLine =
+    "<InvoiceLineRet><TxnLineID>L-1</TxnLineID><ItemRef><ListID>80-1</ListID><FullName>Parts:"
+    "Bolt</FullName></ItemRef><Desc>Hex bolt</Desc><Quantity>4</Quantity><Rate>1.50000</Rate>"
+    "<Amount>6.00</Amount><DataExtRet><OwnerID>0</OwnerID><DataExtName>Bin</DataExtName>"
+    "<DataExtType>STR255TYPE</DataExtType><DataExtValue>B-2</DataExtValue></DataExtRet>"
+    "</InvoiceLineRet>";
+
+struct Careful {
+    std::string objects;
+    std::string status;
+};
+
+Careful ReadCarefully(const std::string& text) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(text.c_str()));
+    const pugi::xml_node element = document.child("QBXML").child("QBXMLMsgsRs").first_child();
+    const auto envelope = ObjectIo::Read(*schema::FindResponse(element.name())->envelope, element);
+    return {envelope->ToXMLString(), element.attribute("statusMessage").value()};
+}
+
+}  // namespace
+
+TEST(SdkOnePassReader, GivesWhatTheCarefulReaderGivesOrLeavesTheDocumentToIt) {
+    struct Row {
+        const char* why;
+        std::string text;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"a record with lines", InvoiceAnswer("<TxnID>T-1</TxnID>" + kLine + kLine), true},
+        {"references",
+         InvoiceAnswer("<Memo>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; &#233;&#x20AC;"
+                       "&#128297;</Memo>"),
+         true},
+        {"line breaks", InvoiceAnswer("<Memo>one\r\ntwo\rthree\n</Memo>"), true},
+        {"whitespace alone, and a blank written as a reference",
+         InvoiceAnswer("<Memo>  \n\t </Memo><PONumber>&#32;</PONumber>"), true},
+        {"empty elements and blanks in tags",
+         InvoiceAnswer("<Memo/><RefNumber >1001</RefNumber ><IsPending\n>true</IsPending>"
+                       "<PONumber\n/>"),
+         true},
+        {"elements newer than the schema, nested, with attributes",
+         InvoiceAnswer("<NewThing a='1'><Inner>x<Deeper/></Inner><Empty/></NewThing>"
+                       "<RefNumber>7</RefNumber>"),
+         true},
+        {"attributes on values and stray text between members",
+         InvoiceAnswer("\n  <RefNumber kind=\"x\" other='y'>7</RefNumber>\n stray > text\n"),
+         true},
+        {"numbers not in their written form",
+         InvoiceAnswer("<Subtotal> 12.5 </Subtotal><SalesTaxPercentage>7.250</SalesTaxPercentage>"
+                       "<TxnNumber>+12</TxnNumber>"),
+         true},
+        {"references in an attribute",
+         InvoiceAnswer("", "statusMessage='Object &quot;X&quot; &amp; &#233;'"), true},
+        {"a comment", InvoiceAnswer("<!-- note --><RefNumber>7</RefNumber>"), false},
+        {"CDATA", InvoiceAnswer("<Memo><![CDATA[a <b>]]></Memo>"), false},
+        {"an entity XML does not define", InvoiceAnswer("<Memo>&nbsp;</Memo>"), false},
+        {"a tab in an attribute", InvoiceAnswer("", "statusMessage=\"a\tb\""), false},
+        {"an element in a value", InvoiceAnswer("<Memo>a<b/>c</Memo>"), false},
+        {"a name beyond ASCII", InvoiceAnswer("<Na\xC3\xAFve>x</Na\xC3\xAFve>"), false},
+        {"a byte order mark", "\xEF\xBB\xBF" + InvoiceAnswer(kLine), false},
+        {"a document type", "<!DOCTYPE QBXML>" + InvoiceAnswer(kLine).substr(22), false},
+        {"an instruction inside", InvoiceAnswer("<?note x?><RefNumber>7</RefNumber>"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        std::vector<ReadResponse> read;
+        ASSERT_EQ(ReadResponsesInOnePass(row.text, read), row.taken);
+        const auto set = ResponseMsgSet::FromXMLString(row.text);  // either way it is read
+        ASSERT_EQ(set->GetResponseList().Count(), 1);
+        const Careful careful = ReadCarefully(row.text);
+        EXPECT_EQ(set->GetResponseList().GetAt(0).StatusMessage(), careful.status);
+        if (!row.taken) continue;
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].envelope->ToXMLString(), careful.objects);
+        ASSERT_NE(read[0].Attribute("statusMessage"), nullptr);
+        EXPECT_EQ(*read[0].Attribute("statusMessage"), careful.status);
+    }
+}
+
+// What is not well-formed is never taken, so the careful reader's reason is the one given.
+TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
+    const std::string whole = InvoiceAnswer(kLine);
+    const std::string texts[] = {
+        whole.substr(0, whole.size() / 2),                       // cut off
+        InvoiceAnswer("<RefNumber>7</RefNumbr>"),                 // end tag of another name
+        InvoiceAnswer("<RefNumber>7</RefNumber"),                // end tag not closed
+        InvoiceAnswer("<RefNumber a=\"1>7</RefNumber>"),         // attribute not closed
+        InvoiceAnswer("<RefNumber a=1>7</RefNumber>"),           // attribute not quoted
+        InvoiceAnswer("<RefNumber a=\"<\">7</RefNumber>"),       // markup in an attribute
+        InvoiceAnswer("<RefNumber>&#0;</RefNumber>"),            // no such character
+        InvoiceAnswer("<RefNumber>&#xD800;</RefNumber>"),        // a surrogate
+        InvoiceAnswer("<RefNumber>&amp</RefNumber>"),            // reference not closed
+        whole + "<QBXML/>",                                      // a second root
+        std::string("<QBXML/>"),                                 // no messages
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<ReadResponse> read;
+        EXPECT_FALSE(ReadResponsesInOnePass(text, read));
+    }
+    std::string withNul = InvoiceAnswer("<Memo>ab</Memo>");  // the careful reader stops at NUL
+    withNul[withNul.find("ab") + 1] = '\0';
+    std::vector<ReadResponse> read;
+    EXPECT_FALSE(ReadResponsesInOnePass(withNul, read));
+}
