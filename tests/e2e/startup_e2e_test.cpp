@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/main_window.h"
 #include "e2e_fixture.h"
 #include "qb/custom_fields.h"
 #include "qb/customers.h"
@@ -35,6 +36,8 @@ TEST_F(StartedProgram, StartsThroughItsEntrySortsSavesAndEnds) {
     const std::map<std::string, std::string> changes = {
         {"chkBypassCustomerQuery", "0"}, {"chkBypassItemsQuery", "0"}, {"lblIterationMax", "10"}};
     Settings(changes);
+    app::InstallMainWindowHandlers();
+    app::mainWindow().WriteSettings = [] { services::SaveAllSettings(); };
     startup::Main();
 
     // The trace of the load, then "Main ". The lines asked for before the load set the debug
@@ -96,7 +99,8 @@ TEST_F(StartedProgram, StartsThroughItsEntrySortsSavesAndEnds) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(after.lines[i].desc, expected[i].desc) << i;
 
     // Saved: the settings file as it was read, with the chosen sort fields.
-    services::SaveAllSettings();
+    app::cmdSave_Click();
+    EXPECT_EQ(platform::frmMain().Get("lblCopyright").text, "Settings Saved");
     std::string saved_expected = SettingsWith(changes);
     for (const char* record : {"cboSortField(0)=Item Name", "cboSortField(1)=Desc"}) {
         const std::string index = std::string(record).substr(12, 3);
@@ -107,8 +111,9 @@ TEST_F(StartedProgram, StartsThroughItsEntrySortsSavesAndEnds) {
     EXPECT_EQ(saved.substr(saved.find("\r\n")), saved_expected.substr(saved_expected.find("\r\n")));
 
     // End, answered Yes.
+    boxes.Expect(platform::box::AnswerYes, "Are you sure you want to exit?");
     try {
-        services::CloseEnd();
+        app::cmdEnd_Click();
         FAIL() << "the program did not end";
     } catch (const platform::ProgramEnded& ended) {
         EXPECT_EQ(ended.path, platform::EndPath::CloseEnd);
