@@ -229,7 +229,13 @@ std::string CollationKey(std::string_view text) {
 
 void AppendCompactCollationKey(std::string& key, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
-        if (text[i] != ' ') {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && c != ' ') {  // most characters: one key byte each
+            key += static_cast<char>(AsciiKeys.of[c]);
+            ++i;
+            continue;
+        }
+        if (c != ' ') {
             i += AppendCharacterKey(key, text, i);
             continue;
         }
@@ -396,6 +402,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         int position;
     };
     std::vector<KeyedLine> keyed;
+    keyed.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
