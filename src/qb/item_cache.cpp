@@ -1,6 +1,8 @@
 #include "qb/item_cache.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "platform/sdk/errors.h"
 #include "services/errors.h"
@@ -132,6 +134,53 @@ void NoteZeroRateTaxItem(ItemX& x, const ItemXEntry& entry, const sdk::Object& r
     x.ZeroRateTaxItemListID = entry.ListID;
 }
 
+size_t NameHash(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+// The slot of `name`: its own, or the empty one where it would go.
+ItemNameIndex::Slot& SlotOf(ItemNameIndex& index, std::string_view name, size_t hash) {
+    const size_t mask = index.slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        ItemNameIndex::Slot& slot = index.slots[at];
+        if (!slot.used) return slot;
+        if (slot.hash == hash && std::string_view(index.names).substr(slot.at, slot.size) == name)
+            return slot;
+    }
+}
+
+// Doubles the table whenever it would be more than half full, so every probe ends soon.
+void Grow(ItemNameIndex& index) {
+    std::vector<ItemNameIndex::Slot> old(std::max<size_t>(16, index.slots.size() * 2));
+    old.swap(index.slots);
+    const size_t mask = index.slots.size() - 1;
+    for (const ItemNameIndex::Slot& slot : old) {
+        if (!slot.used) continue;
+        size_t at = slot.hash & mask;
+        while (index.slots[at].used) at = (at + 1) & mask;
+        index.slots[at] = slot;
+    }
+}
+
+void AddTypes(ItemNameIndex& index, const std::string& name, uint32_t types) {
+    if (2 * (index.count + 1) > index.slots.size()) Grow(index);
+    const size_t hash = NameHash(name);
+    ItemNameIndex::Slot& slot = SlotOf(index, name, hash);
+    if (!slot.used) {
+        slot = {hash, static_cast<uint32_t>(index.names.size()), static_cast<uint32_t>(name.size()),
+                0, true};
+        index.names += name;
+        ++index.count;
+    }
+    slot.types |= types;
+}
+
+uint32_t TypesOf(ItemNameIndex& index, const std::string& name) {
+    if (index.slots.empty()) return 0;
+    const ItemNameIndex::Slot& slot = SlotOf(index, name, NameHash(name));
+    return slot.used ? slot.types : 0;
+}
+
 }  // namespace
 
 ItemX& itemX() {
@@ -148,7 +197,7 @@ bool RedimItemArrays(bool Reset, int32_t NewUpper, int32_t GrowStep, std::option
             if (Reset) {
                 x.Entries = std::vector<ItemXEntry>(SlotsFor(NewUpper));
                 x.ItemXCount = 0;
-                x.TypesByFullName.clear();
+                x.TypesByFullName = {};
                 x.IndexedCount = 0;
                 return true;
             }
@@ -201,16 +250,15 @@ bool PutItemIntoItemX(const std::shared_ptr<const sdk::Object>& ORItemRet, bool 
 uint32_t ItemXTypesOf(const std::string& FullName) {
     ItemX& x = State();
     if (x.IndexedCount > x.ItemXCount) {  // the entries were counted anew
-        x.TypesByFullName.clear();
+        x.TypesByFullName = {};
         x.IndexedCount = 0;
     }
     const int32_t valid = std::min(x.ItemXCount, static_cast<int32_t>(x.Entries.size()));
     for (; x.IndexedCount < valid; ++x.IndexedCount) {
         const ItemXEntry& entry = x.Entries[static_cast<size_t>(x.IndexedCount)];
-        x.TypesByFullName[entry.FullName] |= TypeBit(entry.Type);
+        AddTypes(x.TypesByFullName, entry.FullName, TypeBit(entry.Type));
     }
-    const auto found = x.TypesByFullName.find(FullName);
-    return found == x.TypesByFullName.end() ? 0 : found->second;
+    return TypesOf(x.TypesByFullName, FullName);
 }
 
 bool IsSubtotalOrSalesTaxItem(const std::string& FullName) {

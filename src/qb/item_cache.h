@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "qb/request.h"
@@ -55,6 +54,22 @@ inline SdkCollection NewItemsColl() {
     return services::NewCollection<std::shared_ptr<const sdk::Object>>();
 }
 
+// A flat table of full names, asked once for every line of a Sort: open addressing over a
+// power-of-two number of slots, each holding the name's hash, where the name lies in one text
+// buffer and the type bits, so a look-up touches a slot and one name instead of a chain of nodes.
+struct ItemNameIndex {
+    struct Slot {
+        size_t hash = 0;
+        uint32_t at = 0;
+        uint32_t size = 0;
+        uint32_t types = 0;
+        bool used = false;
+    };
+    std::vector<Slot> slots;
+    std::string names;
+    size_t count = 0;
+};
+
 struct ItemX {
     // Entries 0 to ItemXCount - 1 are valid; the slots above are spare. The capacity (the upper
     // bound + 1) grows by 10 past its size when an item arrives at a full cache.
@@ -79,7 +94,7 @@ struct ItemX {
 
     // Full name -> the type codes (as bits) of the entries with that exact full name, for the
     // entries 0 to IndexedCount - 1.
-    std::unordered_map<std::string, uint32_t> TypesByFullName;
+    ItemNameIndex TypesByFullName;
     int32_t IndexedCount = 0;
 
     int32_t UpperBound() const { return static_cast<int32_t>(Entries.size()) - 1; }

@@ -183,39 +183,76 @@ LineFields LineReader::Read(const sdk::Object& line) {
 
 // ---- collation -----------------------------------------------------------------------------
 
+namespace {
+
+// Appends the key of the character at text[i], which is no blank; gives the bytes it takes.
+size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        key += static_cast<char>(AsciiKeys.of[c]);
+        return 1;
+    }
+    size_t width = 1;
+    char32_t cp = NextCodePoint(text, i, width);
+    if (width > 1) cp = platform::FoldLetterCase(cp);  // a stray byte stays itself
+    if (cp < 0x80) {  // a letter whose folding is ASCII (the Kelvin sign gives k)
+        key += static_cast<char>(AsciiKeys.of[cp]);
+        return width;
+    }
+    const char unit[] = {static_cast<char>(BeyondAsciiMark), static_cast<char>((cp >> 16) & 0xFF),
+                         static_cast<char>((cp >> 8) & 0xFF), static_cast<char>(cp & 0xFF)};
+    key.append(unit, sizeof unit);
+    return width;
+}
+
+// What follows a run of blanks in a compact key, against the blank it is compared with.
+constexpr char FollowedByLess = 0x01;  // a TAB or the end of the text
+constexpr char FollowedByMore = 0x02;  // any other character
+
+}  // namespace
+
 std::string CollationKey(std::string_view text) {
-    // One key byte per ASCII character, four per character beyond.
-    std::string key(text.size(), '\0');
-    size_t out = 0;
+    std::string key;
+    key.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == ' ') {
+        if (text[i] == ' ') {
             // Entries are mostly the blanks that pad their keys: a run of them is one fill.
             const size_t run = BlankRun(text, i);
-            std::fill_n(key.data() + out, run, static_cast<char>(BlankByte));
-            out += run;
+            key.append(run, static_cast<char>(BlankByte));
             i += run;
-        } else if (c < 0x80) {
-            key[out++] = static_cast<char>(AsciiKeys.of[c]);
-            ++i;
         } else {
-            size_t width = 1;
-            char32_t cp = NextCodePoint(text, i, width);
-            i += width;
-            if (width > 1) cp = platform::FoldLetterCase(cp);  // a stray byte stays itself
-            if (cp < 0x80) {  // a letter whose folding is ASCII (the Kelvin sign gives k)
-                key.resize(key.size() + 1 - width);
-                key[out++] = static_cast<char>(AsciiKeys.of[cp]);
-                continue;
-            }
-            key.resize(key.size() + 4 - width);
-            key[out++] = static_cast<char>(BeyondAsciiMark);
-            key[out++] = static_cast<char>((cp >> 16) & 0xFF);
-            key[out++] = static_cast<char>((cp >> 8) & 0xFF);
-            key[out++] = static_cast<char>(cp & 0xFF);
+            i += AppendCharacterKey(key, text, i);
         }
     }
     return key;
+}
+
+void AppendCompactCollationKey(std::string& key, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && c != ' ') {  // most characters: one key byte each
+            key += static_cast<char>(AsciiKeys.of[c]);
+            ++i;
+            continue;
+        }
+        if (c != ' ') {
+            i += AppendCharacterKey(key, text, i);
+            continue;
+        }
+        // Where one text has a shorter run of blanks than the other, its next character meets a
+        // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
+        // character puts it last, and then the longer run sorts first. Its length is counted
+        // down for that, in four bytes, most significant first.
+        const size_t run = BlankRun(text, i);
+        i += run;
+        const bool less = i == text.size() || text[i] == '\t';
+        const auto length = static_cast<uint32_t>(std::min<size_t>(run, UINT32_MAX));
+        const uint32_t rank = less ? length : ~length;
+        const char unit[] = {static_cast<char>(BlankByte), less ? FollowedByLess : FollowedByMore,
+                             static_cast<char>(rank >> 24), static_cast<char>((rank >> 16) & 0xFF),
+                             static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
+        key.append(unit, sizeof unit);
+    }
 }
 
 bool SortTextLess(std::string_view a, std::string_view b) {
@@ -357,6 +394,15 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
     std::string entry;  // one buffer for every line's entry text
+    // Every sorted line's compact key in one buffer, and the small records that are sorted.
+    std::string keys;
+    struct KeyedLine {
+        size_t at;
+        size_t size;
+        int position;
+    };
+    std::vector<KeyedLine> keyed;
+    keyed.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
@@ -384,15 +430,22 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const int position = static_cast<int>(i);
                 entry.clear();
                 builder.AppendSortEntry(entry, fields, position);
-                plan.OrderingList.push_back({CollationKey(entry), position});
+                const size_t at = keys.size();
+                AppendCompactCollationKey(keys, entry);
+                keyed.push_back({at, keys.size() - at, position});
                 plan.Fields[i] = std::move(fields);
                 role = LineRole::Sorted;
             });
         }
         if (role != LineRole::Sorted) err.whereat = "DBG, NExt Line";
     }
-    std::sort(plan.OrderingList.begin(), plan.OrderingList.end(),
-              [](const OrderedLine& a, const OrderedLine& b) { return a.Collation < b.Collation; });
+    const auto key = [&keys](const KeyedLine& line) {
+        return std::string_view(keys).substr(line.at, line.size);
+    };
+    std::sort(keyed.begin(), keyed.end(),
+              [&key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
+    plan.OrderingList.reserve(keyed.size());
+    for (const KeyedLine& line : keyed) plan.OrderingList.push_back({line.position});
     return plan;
 }
 

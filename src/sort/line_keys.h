@@ -75,6 +75,9 @@ private:
 // CollationKey gives a byte string whose plain byte order is that order, so an ordering list
 // compares each entry's key with memcmp instead of decoding UTF-8 on every comparison.
 std::string CollationKey(std::string_view text);
+// The same order in fewer bytes: each run of blanks takes six, whatever its length, so the keys
+// of padded entries stay short. Only compact keys compare with compact keys.
+void AppendCompactCollationKey(std::string& key, std::string_view text);
 bool SortTextLess(std::string_view a, std::string_view b);
 
 inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
@@ -95,10 +98,8 @@ struct EntryBuilder {
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
 };
 
-// An entry of the ordering list: the collation key of a line's SortEntry and the line's position
-// in the line collection. Only the key is kept, which orders as the entry text does.
+// An entry of the ordering list: the line's position in the line collection.
 struct OrderedLine {
-    std::string Collation;
     int Position = 0;
 };
 
@@ -111,7 +112,7 @@ enum class LineRole {
 struct LinePlan {
     std::vector<LineRole> Roles;            // one per line element, in the transaction's order
     std::vector<LineFields> Fields;         // by position; filled for the sorted lines
-    std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending
+    std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending by their entries
 };
 
 // Decides every line's role, reads the sorted lines and orders their entries. Sets the current

@@ -216,6 +216,22 @@ TEST_F(ItemCache, TheLookupGivesTheAnswerOfAScanOfEveryEntry) {
     EXPECT_TRUE(IsSubtotalOrSalesTaxItem("Again"));
 }
 
+TEST_F(ItemCache, TheLookupFindsEveryNameOfALargeCacheAndOnlyThose) {
+    // Enough names for the index to grow many times over, services and subtotals mixed.
+    std::string records;
+    for (int i = 0; i < 1500; ++i)
+        records += i % 7 == 0 ? Record("ItemSubtotalRet", "S" + std::to_string(i))
+                              : Record("ItemServiceRet", "x", "<FullName>N" + std::to_string(i) +
+                                                                  "</FullName>");
+    Store(ItemsFrom(records));
+    for (int i = 0; i < 1500; ++i) {
+        const bool subtotal = i % 7 == 0;
+        const std::string name = (subtotal ? "S" : "N") + std::to_string(i);
+        EXPECT_EQ(ItemXTypesOf(name), 1u << (subtotal ? SubtotalItem : ServiceItem)) << name;
+        EXPECT_EQ(ItemXTypesOf((subtotal ? "N" : "S") + std::to_string(i)), 0u) << name;
+    }
+}
+
 TEST_F(ItemCache, RedimResetsOrGrowsKeepingTheEntries) {
     struct Case {
         int32_t count;

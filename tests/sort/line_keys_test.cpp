@@ -91,6 +91,39 @@ TEST(SortTextOrderEquals, TextsThatDifferInLetterCaseOnly) {
     EXPECT_TRUE(sort::SortTextLess("Éa", "éb"));
 }
 
+TEST(CompactCollationKey, OrdersEveryPairAsTheFullKeyDoes) {
+    // Runs of blanks of different lengths meeting each other, a TAB, a letter, a character
+    // beyond ASCII, a control character or the text's end; and texts that are each other's head.
+    const std::vector<std::string> texts = {
+        "",         " ",          "  ",         "a",          "a ",          "a  ",
+        "a\t",      "a \t",       "a  \tb",     "a \tb",       "a\tb",         "a b",
+        "a  b",     "a   b",      "a \x01",     "a  \x01",     "a \xC3\xA9",    "a  \xC3\xA9",
+        "ab",       "a b ",       "a b  ",      "a b\t",      "a bc",        "\t",
+        "\t ",      " \t",        "  \t",       " a",         "  a",         "A  B",
+        std::string(200, ' ') + "x", std::string(199, ' ') + "x", "a" + std::string(300, ' '),
+    };
+    const auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const std::string& a : texts) {
+        std::string compact_a;
+        sort::AppendCompactCollationKey(compact_a, a);
+        for (const std::string& b : texts) {
+            std::string compact_b;
+            sort::AppendCompactCollationKey(compact_b, b);
+            EXPECT_EQ(sign(compact_a.compare(compact_b)),
+                      sign(sort::CollationKey(a).compare(sort::CollationKey(b))))
+                << "'" << a << "' against '" << b << "'";
+        }
+    }
+}
+
+TEST(CompactCollationKey, TakesTheSameBytesForAnyRunOfBlanks) {
+    std::string short_run, long_run;
+    sort::AppendCompactCollationKey(short_run, "a" + std::string(3, ' ') + "\tb");
+    sort::AppendCompactCollationKey(long_run, "a" + std::string(400, ' ') + "\tb");
+    EXPECT_EQ(short_run.size(), long_run.size());
+    EXPECT_LT(long_run.size(), 12u);
+}
+
 // ---- one line's entry ----------------------------------------------------------------------
 
 struct EntryCase {

@@ -61,6 +61,138 @@ protected:
     }
 };
 
+// Invoice 1001 of the sample company sorted by item name, then description.
+const std::string ExpectedModifyText = R"(<?xml version="1.0" encoding="utf-8"?>
+<?qbxml version="7.0"?>
+<QBXML>
+  <QBXMLMsgsRq onError="continueOnError">
+    <InvoiceModRq requestID="1">
+      <InvoiceMod>
+        <TxnID>141-1767225600</TxnID>
+        <EditSequence>1767225701</EditSequence>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Burner</FullName>
+          </ItemRef>
+          <Desc>Brass burner assembly</Desc>
+          <Quantity>6</Quantity>
+          <Rate>24</Rate>
+          <Amount>144.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+          <Other1>rush</Other1>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Glass Chimney</FullName>
+          </ItemRef>
+          <Desc>Replacement glass chimney</Desc>
+          <Quantity>5</Quantity>
+          <Rate>12.5</Rate>
+          <Amount>62.50</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Lamp Oil</FullName>
+          </ItemRef>
+          <Desc>Paraffin lamp oil, 1 l</Desc>
+          <Quantity>3</Quantity>
+          <Rate>7.8</Rate>
+          <Amount>23.40</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>145-1767225600</TxnLineID>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Lantern Kit</FullName>
+          </ItemRef>
+          <Desc>Build-your-own lantern kit</Desc>
+          <Quantity>1</Quantity>
+          <Rate>75</Rate>
+          <Amount>75.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>147-1767225600</TxnLineID>
+        </InvoiceLineMod>
+        <InvoiceLineGroupMod>
+          <TxnLineID>148-1767225600</TxnLineID>
+        </InvoiceLineGroupMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Labor:Repair</FullName>
+          </ItemRef>
+          <Desc>Repair labor, per hour</Desc>
+          <Quantity>2</Quantity>
+          <Rate>55</Rate>
+          <Amount>110.00</Amount>
+          <ServiceDate>2026-03-02</ServiceDate>
+          <SalesTaxCodeRef>
+            <FullName>Non</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Lanterns:Ship&apos;s Lantern</FullName>
+          </ItemRef>
+          <Desc>Ship&apos;s masthead lantern</Desc>
+          <Quantity>3</Quantity>
+          <Rate>210</Rate>
+          <Amount>630.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Lanterns:Ship&apos;s Lantern</FullName>
+          </ItemRef>
+          <Desc>Ship&apos;s masthead lantern</Desc>
+          <Quantity>2</Quantity>
+          <Rate>210</Rate>
+          <Amount>420.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>14F-1767225600</TxnLineID>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Trade Discount</FullName>
+          </ItemRef>
+          <Desc>Trade discount</Desc>
+          <RatePercent>-10</RatePercent>
+          <Amount>-10.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Non</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+      </InvoiceMod>
+    </InvoiceModRq>
+  </QBXMLMsgsRq>
+</QBXML>
+)";
+
 // ---- the order, and the lines that stay ----------------------------------------------------
 
 TEST_F(Rewrite, WritesTheSortedLinesInOrderAndKeepsTheOthersAtTheirPlaces) {
@@ -103,6 +235,20 @@ TEST_F(Rewrite, WritesTheSortedLinesInOrderAndKeepsTheOthersAtTheirPlaces) {
               (std::vector<qbsim::DisplayRequest>{{qbsim::TxnKind::Invoice, before.txn_id}}));
     EXPECT_EQ(StatusLine().text, Resting());
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The modify request's text for one fixed transaction, byte for byte: a faster road through the
+// keys, the ordering or the writing must not change a single character the package receives.
+TEST_F(Rewrite, TheModifyRequestOfAFixedTransactionIsTheSameTextByteForByte) {
+    LoadItemCache();
+    Set("cboSortField", "Item Name", 0);
+    Set("cboSortField", "Desc", 1);
+    Fetch(TxnKind::Invoice, "1001");
+    const sort::SortSettings settings = sort::ReadSortSettings();
+    const qb::SdkCollection& lines = sort::currentTxn().LineCollection;
+    std::vector<sort::RequestLine> written;
+    ASSERT_TRUE(sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
+    EXPECT_EQ(qb::session().MsgSetRq->ToXMLString(), ExpectedModifyText);
 }
 
 TEST_F(Rewrite, ASortedLineWithoutDescriptionRateOrTaxCodeStaysWithoutThem) {
