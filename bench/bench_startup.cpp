@@ -56,9 +56,11 @@ public:
         return Timed([&] { return simulator_->GetCurrentCompanyFileName(ticket); });
     }
     std::string ProcessRequest(const std::string& ticket, const std::string& xml) override {
-        std::string answer = Timed([&] { return simulator_->ProcessRequest(ticket, xml); });
-        answers.push_back(answer);
-        return answer;
+        // The copy kept for the parse beside is the bench's own work: it is not the program's.
+        return Timed([&] {
+            answers.push_back(simulator_->ProcessRequest(ticket, xml));
+            return answers.back();
+        });
     }
     void EndSession(const std::string& ticket) override { Timed([&] { simulator_->EndSession(ticket); }); }
     void CloseConnection() override { Timed([&] { simulator_->CloseConnection(); }); }

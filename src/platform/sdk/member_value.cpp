@@ -137,6 +137,12 @@ bool IsCanonicalText(const schema::Member& member, std::string_view text) {
             Date d;
             return ParseDate(text, d);  // the only form a date is read in is the written one
         }
+        case ValueType::DateTime: {
+            // Every form read is the written one, but for a zone of "-00:00", written "+00:00".
+            DateTime t;
+            return ParseDateTime(text, t) &&
+                   !(t.zone == DateTime::Zone::Offset && t.zoneMinutes == 0 && text[19] == '-');
+        }
         case ValueType::Amount:
             return IsCanonicalNumber(text, true, false);
         case ValueType::Price:

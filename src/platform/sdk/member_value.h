@@ -20,9 +20,9 @@ inline bool IsTextMember(const schema::Member& member) {
 }
 
 // Whether `text` is exactly the text the member writes for the value it reads from it (the
-// package's own "4.20", "12", "true", "2026-03-01"; not "12.50" for a quantity, "+3" or "007").
-// Such a text can be kept as it is, with no parse and print round trip: GetValue reads it when
-// asked. Always false for text, date-time and enumeration members.
+// package's own "4.20", "12", "true", "2026-03-01", "2026-03-01T09:30:00-05:00"; not "12.50" for
+// a quantity, "+3" or "007"). Such a text can be kept as it is, with no parse and print round
+// trip: GetValue reads it when asked. Always false for text and enumeration members.
 bool IsCanonicalText(const schema::Member& member, std::string_view text);
 
 // The text a text member holds when a caller sets `value` (any value, as its canonical text);

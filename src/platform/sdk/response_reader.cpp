@@ -151,8 +151,7 @@ private:
     void Content(std::string_view name, int depth, Child&& child) {
         if (depth > kDeepest) throw NotTaken{};
         for (;;) {
-            // Mostly the next element follows at once, or after a line break.
-            while (at_ < end_ && *at_ != '<' && IsSpace(*at_)) ++at_;
+            // Whatever lies before the next '<' (mostly indentation) is passed over.
             if (at_ == end_ || *at_ != '<') {
                 const char* open = static_cast<const char*>(std::memchr(at_, '<', end_ - at_));
                 if (!open) throw NotTaken{};
@@ -193,16 +192,18 @@ private:
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
         const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-        while (end_ - at_ >= 8) {
+        const char* at = at_;  // a local: stores through char pointers would reload a member
+        while (end_ - at >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, at_, 8);
+            std::memcpy(&word, at, 8);
             if (hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '&')) |
                 hasZeroByte(word ^ (kOnes * '\r'))) {
                 break;
             }
-            at_ += 8;
+            at += 8;
         }
-        while (at_ < end_ && !kTextStop[static_cast<unsigned char>(*at_)]) ++at_;
+        while (at < end_ && !kTextStop[static_cast<unsigned char>(*at)]) ++at;
+        at_ = at;
     }
 
     // Plain text and references up to the byte `stop`, appended to `out`. In an attribute
@@ -311,10 +312,12 @@ private:
     }
 
     std::string_view Name() {
-        const char* start = at_;
-        if (at_ == end_ || !IsNameStart(*at_)) throw NotTaken{};
-        while (at_ < end_ && IsNameChar(*at_)) ++at_;
-        return {start, static_cast<std::size_t>(at_ - start)};
+        const char* const start = at_;
+        if (start == end_ || !IsNameStart(*start)) throw NotTaken{};
+        const char* at = start + 1;
+        while (at < end_ && IsNameChar(*at)) ++at;
+        at_ = at;
+        return {start, static_cast<std::size_t>(at - start)};
     }
 
     const char* Find(std::string_view what) {
@@ -325,9 +328,11 @@ private:
     }
 
     bool SkipSpace() {
-        const char* start = at_;
-        while (at_ < end_ && IsSpace(*at_)) ++at_;
-        return at_ != start;
+        const char* const start = at_;
+        const char* at = start;
+        while (at < end_ && IsSpace(*at)) ++at;
+        at_ = at;
+        return at != start;
     }
 
     char Peek() const { return at_ < end_ ? *at_ : '\0'; }

@@ -200,7 +200,11 @@ TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
                                       "5.",   "1e3",   " 1",   "",       "-",    "1.005", "true",
                                       "True", "false", "2024-02-29", "2023-02-29", "2024-2-9",
                                       "999999999999.99", "1000000000000.00", "2147483647",
-                                      "-2147483648", "123456789"};
+                                      "-2147483648", "123456789", "2026-03-01T09:30:00",
+                                      "2026-03-01T09:30:00Z", "2026-03-01T09:30:00-05:00",
+                                      "2026-03-01T09:30:00+00:00", "2026-03-01T09:30:00-00:00",
+                                      "2026-03-01T9:30:00", "2026-03-01T24:00:00",
+                                      "2026-03-01T09:30:00-5:00", "2026-03-01T09:30:00z"};
     const char* shapes[] = {"", "-", "0", "00", "-0"};
     for (int i = 0; i < 20000; ++i) {
         std::string text = shapes[random() % std::size(shapes)] +
@@ -221,6 +225,9 @@ TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
         {schema::ValueType::Int, {"500", "-1", "0"}},
         {schema::ValueType::Bool, {"true", "false"}},
         {schema::ValueType::Date, {"2024-02-29"}},
+        {schema::ValueType::DateTime,
+         {"2024-02-29", "2026-03-01T09:30:00", "2026-03-01T09:30:00Z",
+          "2026-03-01T09:30:00-05:00", "2026-03-01T09:30:00+00:00"}},
     };
     for (const Kind& kind : kinds) {
         schema::Member member;
