@@ -131,7 +131,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
             });
         }
         services::fnDebug("Customer Query Sub Exit");
-    } catch (const QueryAbandoned&) {
+    } catch (const services::ProcedureEnded&) {
     }
     return result;
 }

@@ -196,7 +196,7 @@ bool ItemQuerySub(ItemQueryArgs& a) {
             if (!retry) break;
         }
         services::fnDebug("Item Query Sub Exit");
-    } catch (const QueryAbandoned&) {
+    } catch (const services::ProcedureEnded&) {
     }
     return result;
 }

@@ -22,9 +22,6 @@ ItemsIIFLists& State() {
     return state;
 }
 
-// The abandoned read after a reported failure answered Yes.
-struct ReadAbandoned {};
-
 struct TypeRow {
     const char* text;
     int code;
@@ -173,21 +170,13 @@ bool ReadItemsIIF(std::string_view text) {
         for (size_t start = 0; start < text.size();) {
             const size_t end = text.find_first_of("\r\n", start);
             const std::string_view line = text.substr(start, end - start);
-            for (int attempts = 0;;) {
-                try {
-                    reader.Line(line);
-                    break;
-                } catch (const std::exception& e) {
-                    services::RecordError(e, "Get Times IIF");
-                    if (services::RetryInDebugger(attempts)) continue;
-                    services::PromptExit("INFO");
-                    throw ReadAbandoned{};
-                }
-            }
+            services::GuardedStep("Get Times IIF", services::NoErrorPassedOver,
+                                  [&] { reader.Line(line); },
+                                  [](const std::exception&) { services::PromptExit("INFO"); });
             if (end == std::string_view::npos) break;
             start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
-    } catch (const ReadAbandoned&) {
+    } catch (const services::ProcedureEnded&) {
         return false;
     }
     return true;

@@ -70,12 +70,17 @@ struct ProcedureEnded {};
 // No error number a step passes over.
 inline constexpr int32_t NoErrorPassedOver = 0;
 
+// What a failing step does in developer mode under a debugger: stop and run the step again, or
+// stop and then take the step's report.
+enum class InDebugger { Retry, BreakThenReport };
+
 // GuardedStep: one step of a procedure whose handler goes on with the next step ("resume
 // next"): the failure is recorded under the procedure's words (RecordError); a failure numbered
 // `passed_over` skips the step (false: it did not run to its end); any other failure goes to
 // report, and then the procedure ends (ProcedureEnded). True when the step ran to its end.
 template <class Step, class Report>
-bool GuardedStep(std::string_view words, int32_t passed_over, Step&& step, Report&& report) {
+bool GuardedStep(std::string_view words, int32_t passed_over, Step&& step, Report&& report,
+                 InDebugger debugger = InDebugger::Retry) {
     for (int attempts = 0;;) {
         try {
             step();
@@ -83,7 +88,11 @@ bool GuardedStep(std::string_view words, int32_t passed_over, Step&& step, Repor
         } catch (const std::exception& e) {
             RecordError(e, words);
             if (passed_over != NoErrorPassedOver && ErrorNumber(e) == passed_over) return false;
-            if (RetryInDebugger(attempts)) continue;
+            if (debugger == InDebugger::Retry) {
+                if (RetryInDebugger(attempts)) continue;
+            } else if (errorState().DebugMode) {
+                BreakIfDebugging();
+            }
             report(e);
             throw ProcedureEnded{};
         }
