@@ -53,8 +53,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
         });
         sdk::RequestMsgSet* set = nullptr;
         step([&] {
-            set = session().ListMsgSetRq.get();
-            if (!set) throw platform::RunTimeError(91, "Object variable or With block variable not set");
+            set = &Required(session().ListMsgSetRq);
             set->ClearRequests();
             set->SetOnError(1);
             c.CustomerQueryRq = set->Append("CustomerQueryRq");

@@ -212,6 +212,11 @@ bool RedimItemArrays(bool Reset, int32_t NewUpper, int32_t GrowStep, std::option
         });
 }
 
+void ResetItemArrays() {
+    RedimItemArrays(true, 2000, 1000);
+    itemX().GroupItemDescs.assign(static_cast<size_t>(itemX().GroupItemCount) + 11, "");
+}
+
 bool PutItemIntoItemX(const std::shared_ptr<const sdk::Object>& ORItemRet, bool UnfilteredLoad,
                       std::shared_ptr<const sdk::Object>* ItemRetOut) {
     ItemX& x = State();

@@ -108,6 +108,9 @@ void ResetItemX();
 // reached the upper bound. A failure takes the fatal exit.
 bool RedimItemArrays(bool Reset, int32_t NewUpper, int32_t GrowStep,
                      std::optional<int32_t> Count = std::nullopt);
+// The cache emptied before a whole item list is loaded: 2 000 entries growing by 1 000, and the
+// group item descriptions sized to the group items.
+void ResetItemArrays();
 
 // Stores one item of an item query's answer (an ORItemRet element) and hands its typed record
 // to ItemRetOut. UnfilteredLoad: the query selected no name or ListID, so a zero-rate sales tax

@@ -64,8 +64,7 @@ bool ItemQuerySub(ItemQueryArgs& a) {
                       &cache.SalesTaxGroupItemsColl, &cache.OtherChargeItemsColl,
                       &cache.AssemblyItemsColl})
                     services::ClearCollection(*coll);
-                RedimItemArrays(true, 2000, 1000);
-                cache.GroupItemDescs.assign(static_cast<size_t>(cache.GroupItemCount) + 11, "");
+                ResetItemArrays();
             } else if (!a.ItemFullName.empty()) {
                 // An item already cached, whatever the case of its name, is not stored again.
                 const std::string wanted = platform::Upper(a.ItemFullName);

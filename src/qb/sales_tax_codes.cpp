@@ -123,9 +123,7 @@ bool SalesTaxCodeQuerySub(SalesTaxCodeQueryArgs& a) {
             break;
         }
         Handled([&] {
-            if (!t.SalesTaxCodeRetListObj)
-                throw platform::RunTimeError(91, "Object variable or With block variable not set");
-            const int n = t.SalesTaxCodeRetListObj->Count();
+            const int n = Required(t.SalesTaxCodeRetListObj).Count();
             size_outputs(static_cast<size_t>(n) + 1);
             for (int i = 0; i < n; ++i) {
                 t.SalesTaxCodeRetObj = t.SalesTaxCodeRetListObj->GetAt(i);

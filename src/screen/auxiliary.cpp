@@ -16,6 +16,7 @@
 #include "screen/window_search.h"
 #include "services/errors.h"
 #include "services/numeric.h"
+#include "services/registry_access.h"
 #include "services/trace.h"
 
 namespace screen {
@@ -180,13 +181,14 @@ void LearnTabMap() {
         platform::clock().SleepMs(400);
     }
     bool date_passed = false, class_passed = false;
+    const std::string short_date = services::ShortDateFormat();
     auto slot = [&](size_t index) -> std::int16_t& { return a.TabStops.at(index); };
     for (size_t i = 1; i < fields.size(); ++i) {
         const std::string& v = fields[i];
         if (v.empty()) continue;
         const auto base = r.ScreenFieldCount;
         const auto offset = static_cast<std::int16_t>(static_cast<int>(i) - base);
-        if (!date_passed && ReadsAsDate(v)) {
+        if (!date_passed && ReadsAsDate(v, short_date)) {
             date_passed = true;
             continue;
         }

@@ -86,9 +86,7 @@ bool QBInit() {
             ListActiveTemplates(std::string("Getting Templates from ") + PackageName);
             SplashText(std::string("Getting Items from ") + PackageName);
             ClearItemCollections();
-            qb::RedimItemArrays(true, 2000, 1000);
-            qb::ItemX& x = qb::itemX();
-            x.GroupItemDescs.assign(static_cast<size_t>(x.GroupItemCount) + 11, "");
+            qb::ResetItemArrays();
             // The Items.iif switch still has its design value here: the first settings pass does
             // not load it, so an export is read after the load, not instead of this query.
             if (Switch("chkUseItemsIIF") != 1 && Switch("chkBypassItemsQuery") != 1) {

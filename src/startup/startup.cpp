@@ -66,8 +66,7 @@ void HouseKeeper() {
             qb::ItemX& x = qb::itemX();
             x.ItemXCount = 0;
             x.GroupItemCount = 0;
-            qb::RedimItemArrays(true, 2000, 1000);
-            x.GroupItemDescs.assign(static_cast<size_t>(x.GroupItemCount) + 11, "");
+            qb::ResetItemArrays();
         });
         Handled([] { qb::SeedSalesTaxCodes(); });
         Handled([] {
