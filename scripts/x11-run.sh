@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 
 # The sort criteria are chosen as a settings file would give them; everything else is clicked.
 printf 'choose cboSortField(0) Item Name\nchoose cboSortField(1) Desc\n' >"$work/criteria.txt"

@@ -80,7 +80,6 @@ void cmdExpand_Click() {
     }
     f.geometry.width = layout.CompactWidth;
     f.geometry.height = layout.StripHeight;
-    f.geometry.left = layout.CompactLeft;
     expand.caption = "Expand";
     f.geometry.left = PositionOf(Main("lblScreenLeft"));
     f.geometry.top = PositionOf(Main("lblScreenTop"));

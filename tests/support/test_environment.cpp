@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "services/errors.h"
 #include "services/folders.h"
+#include "services/registry_access.h"
 #include "services/settings.h"
 #include "services/trace.h"
 #include "qb/company.h"
@@ -42,6 +43,7 @@ void ResetModuleState() {
     services::ResetTraceState();
     services::ResetFolders();
     services::ResetSettingsSave();
+    services::ResetRegistryAccess();
     services::ResetIniReader();
     qb::ResetSessionState();
     qb::ResetCompanyRecord();

@@ -29,7 +29,6 @@ public:
                         QWidget* parent = nullptr);
     ~FormWindow() override;
 
-    platform::Form& form() const { return form_; }
     // The widget that shows a control; nullptr when the form has no such control.
     QWidget* Widget(const std::string& name, int index = -1) const;
     void SyncFromModel();

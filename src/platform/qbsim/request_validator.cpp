@@ -523,7 +523,7 @@ private:
                 }
                 break;
             case Leaf::Int:
-                if (!Matches(text, 10, 0, false) || text.find('.') != std::string_view::npos) {
+                if (!Matches(text, 10, 0, false)) {
                     *refusal_ = InvalidAmountStatus(value, p.name);
                 }
                 break;
