@@ -11,6 +11,7 @@
 #include "platform/qbsim/query.h"
 #include "platform/qbsim/records.h"
 #include "platform/qbsim/refs.h"
+#include "platform/text.h"
 
 namespace qbsim {
 
@@ -347,14 +348,17 @@ private:
     std::string where_;
 };
 
-// Whether the line's sales tax code is a taxable one of the company.
-bool Taxable(const Company& company, pugi::xml_node line) {
-    std::string code = RefFullName(line, "SalesTaxCodeRef");
-    if (code.empty()) return false;
+// The company's taxable sales tax codes by name in capitals, gathered once for all the lines of a
+// record. The first code of a name decides, as a search by name finds it first.
+std::unordered_set<std::string> TaxableCodes(const Company& company) {
+    std::unordered_set<std::string> seen, taxable;
     for (pugi::xml_node entry : company.Root().children("SalesTaxCodeRet")) {
-        if (EqualsNoCase(FullNameOf(entry), code)) return ChildText(entry, "IsTaxable") == "true";
+        std::string name = platform::Upper(FullNameOf(entry));
+        if (seen.insert(name).second && !name.empty() && ChildText(entry, "IsTaxable") == "true") {
+            taxable.insert(std::move(name));
+        }
     }
-    return false;
+    return taxable;
 }
 
 // The header totals after the lines changed, as the package keeps them: the subtotal of the
@@ -362,11 +366,14 @@ bool Taxable(const Company& company, pugi::xml_node line) {
 // balance, less what was applied to it).
 void RecomputeTotals(const Company& company, const TxnKindRow& row, pugi::xml_node txn) {
     const std::string line_ret = row.LineRet(), group_ret = row.LineGroupRet();
+    const std::unordered_set<std::string> taxable_codes = TaxableCodes(company);
     double subtotal = 0, taxable = 0;
     auto add_line = [&](pugi::xml_node line) {
         double amount = ParseNumber(ChildText(line, "Amount")).value_or(0);
         subtotal += amount;
-        if (Taxable(company, line)) taxable += amount;
+        if (taxable_codes.count(platform::Upper(RefFullName(line, "SalesTaxCodeRef")))) {
+            taxable += amount;
+        }
     };
     for (pugi::xml_node child : txn.children()) {
         if (line_ret == child.name()) add_line(child);

@@ -188,6 +188,26 @@ TEST_P(TxnModify, NewLinesBringTheHeaderTotalsUpToDate) {
     EXPECT_STREQ(ret.child_value(total), "130.00");
 }
 
+// The tax is the record's percentage of the lines whose code is a taxable one, the code matched
+// by name without regard to case.
+TEST_P(TxnModify, TaxIsTakenOnTheTaxableLinesAtTheRecordsPercentage) {
+    company.FindTxnNode(GetParam(), B("-T1")).append_child("SalesTaxPercentage").text().set("8.0");
+    AskMod(
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Quantity>3</Quantity><Rate>10.00</Rate>"
+        "<SalesTaxCodeRef><FullName>tax</FullName></SalesTaxCodeRef></{B}LineMod>"
+        "<{B}LineMod><TxnLineID>-1</TxnLineID><ItemRef><FullName>Bracket</FullName></ItemRef>"
+        "<Quantity>1</Quantity><Rate>10.00</Rate>"
+        "<SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></{B}LineMod>");
+    ASSERT_EQ(Rs().attribute("statusCode").as_int(), 0) << Rs().attribute("statusMessage").value();
+    pugi::xml_node ret = company.FindTxnNode(GetParam(), B("-T1"));
+    EXPECT_STREQ(ret.child_value("Subtotal"), "40.00");
+    EXPECT_STREQ(ret.child_value("SalesTaxTotal"), "2.40");
+    const char* total = GetParam().kind == qbsim::TxnKind::Invoice ? "BalanceRemaining"
+                                                                    : "TotalAmount";
+    EXPECT_STREQ(ret.child_value(total), "42.40");
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, TxnModify, ::testing::ValuesIn(qbsim::TxnKinds()));
 
 struct Refusal {
