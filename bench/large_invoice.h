@@ -3,6 +3,7 @@
 // package: items that the company has, a description per line, and, when asked, the custom
 // field "Bin" on every third line.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qbsim/company.h"
@@ -19,7 +20,10 @@ inline std::string RequestDocument(const std::string& requests) {
 
 // One line element of an add or modify (`element` is "InvoiceLineAdd" or "InvoiceLineMod").
 inline std::string InvoiceLine(const char* element, int i) {
-    return std::string("<") + element + "><TxnLineID>-1</TxnLineID><ItemRef><FullName>" +
+    // A modify's new line says so with TxnLineID -1; an add's lines carry none.
+    const std::string line_id =
+        std::string_view(element).ends_with("Mod") ? "<TxnLineID>-1</TxnLineID>" : "";
+    return std::string("<") + element + ">" + line_id + "<ItemRef><FullName>" +
            (i % 2 ? "Burner" : "Lanterns:Ship's Lantern") + "</FullName></ItemRef><Desc>Part " +
            std::to_string(i * 7919 % 1000) + "</Desc><Quantity>" + std::to_string(1 + i % 12) +
            "</Quantity><Rate>24.00</Rate></" + element + ">";
