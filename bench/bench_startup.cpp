@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Items = 20000;
 constexpr int Customers = 40000;
-constexpr const char* WorkFolder = "C:\\Users\\Public\\Documents\\Zelqor\\Corvantix\\";
+using testsupport::PublicWorkFolder;
 
 // The package, timed: every answer's time and text are kept.
 class TimedPackage final : public sdk::RequestProcessor {
@@ -125,9 +125,9 @@ void StartUp(benchmark::State& state) {
         platform::ScopedSeams seams(platform::Seams{&clock, &boxes, &events, &process, &files,
                                                     &environment, &registry, &screen});
         platform::LayOutWindowsFolders(files, environment);
-        files.AddFolder("C:\\Users\\Public\\Documents\\Zelqor\\");
-        files.AddFolder(WorkFolder);
-        files.AddFile(std::string(WorkFolder) + "Corvantix.ini", settings);
+        files.AddFolder(testsupport::PublicMakerFolder);
+        files.AddFolder(PublicWorkFolder);
+        files.AddFile(std::string(PublicWorkFolder) + "Corvantix.ini", settings);
         testsupport::ResetModuleState();
         auto timed = std::make_shared<TimedPackage>(simulator);
         sdk::ScopedPackage installed([timed] { return timed; });

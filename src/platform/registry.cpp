@@ -55,11 +55,6 @@ std::string Hex(std::string_view bytes) {
     return out;
 }
 
-std::string Dword(uint32_t n) {
-    return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
-                       static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
-}
-
 // A quoted text at text[at]; `at` moves past its closing quote.
 std::string Unquote(std::string_view text, size_t& at) {
     std::string out;
@@ -200,10 +195,8 @@ void Registry::Export(const Key& key, const std::string& path, std::string& out)
             if (plain_text) {
                 out += Quoted(std::string_view(v.data).substr(0, v.data.size() - 1));
             } else if (v.type == reg::REG_DWORD && v.data.size() == 4) {
-                uint32_t n = 0;
-                for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v.data[static_cast<size_t>(i)]);
                 char buf[16];
-                std::snprintf(buf, sizeof buf, "dword:%08x", n);
+                std::snprintf(buf, sizeof buf, "dword:%08x", reg::DwordOf(v.data));
                 out += buf;
             } else if (v.type == reg::REG_BINARY) {
                 out += "hex:" + Hex(v.data);
@@ -271,7 +264,7 @@ void Registry::ImportText(std::string_view text) {
             v.data = Unquote(value, q) + std::string(1, '\0');
         } else if (value.rfind("dword:", 0) == 0) {
             v.type = reg::REG_DWORD;
-            v.data = Dword(static_cast<uint32_t>(std::stoul(value.substr(6), nullptr, 16)));
+            v.data = reg::DwordData(static_cast<uint32_t>(std::stoul(value.substr(6), nullptr, 16)));
         } else if (value.rfind("hex:", 0) == 0) {
             v.type = reg::REG_BINARY;
             v.data = HexBytes(value.substr(4));
@@ -293,11 +286,14 @@ FileRegistry::FileRegistry(std::string host_file, const std::string& user) : fil
         ImportText(text.str());
         return;
     }
+    seeding_ = true;
     SeedWindows7(*this, user);
+    seeding_ = false;
     Changed();
 }
 
 void FileRegistry::Changed() {
+    if (seeding_) return;
     // Written beside the file, flushed, then renamed over it: a crash leaves the old or the new.
     const std::string temp = file_ + ".new";
     std::error_code ec;

@@ -32,6 +32,17 @@ inline constexpr int32_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr int32_t ERROR_ACCESS_DENIED = 5;  // also: a key that still has subkeys
 inline constexpr int32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr int32_t ERROR_MORE_DATA = 234;
+
+// A REG_DWORD's data: four bytes, the lowest first.
+inline std::string DwordData(uint32_t n) {
+    return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                       static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
+}
+inline uint32_t DwordOf(std::string_view data) {
+    uint32_t n = 0;
+    for (size_t i = data.size(); i-- > 0;) n = (n << 8) | static_cast<unsigned char>(data[i]);
+    return n;
+}
 }  // namespace reg
 
 using Hkey = int32_t;  // 0: no key
@@ -96,6 +107,7 @@ protected:
 
 private:
     std::string file_;
+    bool seeding_ = false;  // the seeded values are written once, when all are in
 };
 
 // The values a fresh Windows 7 holds that the program reads: the product name and version and

@@ -100,9 +100,7 @@ bool CustomerQuerySub(const std::string& QueryName, const std::string& MatchCrit
             });
             // 500: some customers could not be returned; those that came are kept.
             if (responseStatus().StatusCode == 500)
-                services::fnDebug("Customer Query Sub status 500, kept " +
-                                  std::to_string(c.CustomerRetListObj ? c.CustomerRetListObj->Count() : 0) +
-                                  " customers: " + responseStatus().StatusMessage);
+                TracePartialList("Customer Query Sub", c.CustomerRetListObj.get(), "customers");
             if (!c.CustomerRetListObj) {
                 services::fnDebug("Customer Query Sub no customer ret list ");
                 break;

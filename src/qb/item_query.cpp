@@ -151,9 +151,7 @@ bool ItemQuerySub(ItemQueryArgs& a) {
                 // 500: some of the items could not be returned; those that came are kept, or a
                 // subtotal or sales tax item missing from the cache would be moved by Sort.
                 if (code == 500)
-                    services::fnDebug("Item Query Sub status 500, kept " +
-                                      std::to_string(items ? items->Count() : 0) + " items: " +
-                                      responseStatus().StatusMessage);
+                    TracePartialList("Item Query Sub", items.get(), "items");
                 if (code > 0 && code != 500) {
                     services::fnDebug("Item " + a.ItemFullName + " could not be retried from QuickBooks\r\nError = " +
                                       std::to_string(code) + " " + responseStatus().StatusMessage);

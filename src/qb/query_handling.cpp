@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "qb/request.h"
 #include "qb/session.h"
+#include "services/trace.h"
 
 namespace qb {
 
@@ -18,6 +19,12 @@ void ReportStatus() {
     const std::string last = services::errorState().LastMsg;
     services::DoErrorsNoReturn(last, "INFO\t" + last, services::ContinuePrompt, platform::box::YesNo,
                                platform::box::AnswerNo, true, true, services::ReportColour);
+}
+
+void TracePartialList(std::string_view query, const sdk::Object* records, std::string_view noun) {
+    services::fnDebug(std::string(query) + " status 500, kept " +
+                      std::to_string(records ? records->Count() : 0) + " " + std::string(noun) +
+                      ": " + responseStatus().StatusMessage);
 }
 
 int TakeFirstResponse(const sdk::ResponseMsgSet& answer, const std::string& label) {

@@ -34,6 +34,10 @@ void ShowPermissionRetry();
 // A failing status of a list query, in LastMsg, reported whatever the report filter says.
 void ReportStatus();
 
+// Status 500 of a list query: some records could not be returned, and those that came are kept.
+// The trace says how many ("Customer Query Sub status 500, kept 12 customers: ...").
+void TracePartialList(std::string_view query, const sdk::Object* records, std::string_view noun);
+
 // The first response of an answer becomes the one examined: its status goes to ResponseStatus
 // and its status text (Label Status: Code = ...) to LastMsg. Returns the status code.
 int TakeFirstResponse(const sdk::ResponseMsgSet& answer, const std::string& label);

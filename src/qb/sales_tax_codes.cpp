@@ -104,9 +104,7 @@ bool SalesTaxCodeQuerySub(SalesTaxCodeQueryArgs& a) {
             if (code == 1) return false;
             if (code == 500) {
                 // Some codes could not be returned; those that came are kept.
-                services::fnDebug("Sales Tax Code Query Sub status 500, kept " +
-                                  std::to_string(t.SalesTaxCodeRetListObj ? t.SalesTaxCodeRetListObj->Count() : 0) +
-                                  " codes: " + responseStatus().StatusMessage);
+                TracePartialList("Sales Tax Code Query Sub", t.SalesTaxCodeRetListObj.get(), "codes");
                 if (!t.SalesTaxCodeRetListObj) return false;
             } else if (code > 0) {
                 services::fnDebug(set->ToXMLString(), 5, true);

@@ -51,12 +51,6 @@ int32_t ToLong(const RegValue& value) {
     return static_cast<int32_t>(rounded);
 }
 
-std::string DwordBytes(int32_t n) {
-    const auto u = static_cast<uint32_t>(n);
-    return std::string{static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                       static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-}
-
 }  // namespace
 
 RegistryAccess& registryAccess() { return State(); }
@@ -85,9 +79,7 @@ RegValue GetRegValue(int32_t Root, const std::string& KeyPath, const std::string
         } else if (type == platform::reg::REG_DWORD) {
             size = 4;
             if (Call(reg.QueryValue(key, ValueName, type, size, &data)) == 0 && data.size() == 4) {
-                uint32_t n = 0;
-                for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[static_cast<size_t>(i)]);
-                result = static_cast<int32_t>(n);
+                result = static_cast<int32_t>(platform::reg::DwordOf(data));
             }
         }
     }
@@ -111,7 +103,7 @@ int32_t SetRegValue(int32_t Root, const std::string& KeyPath, const std::string&
     std::string data;
     try {
         if (type == static_cast<int32_t>(REG_DWORD))
-            data = DwordBytes(ToLong(Value));
+            data = platform::reg::DwordData(static_cast<uint32_t>(ToLong(Value)));
         else if (type == static_cast<int32_t>(REG_BINARY))
             data = platform::TrimBlanks(AsText(Value));
         else

@@ -25,7 +25,7 @@ protected:
           installed([this] { return package.simulator(); }),
           screen(package.Desktop()) {
         platform::LayOutWindowsFolders(files, environment);
-        files.AddFolder("C:\\Users\\Public\\Documents\\Zelqor\\");
+        files.AddFolder(testsupport::PublicMakerFolder);
         files.AddFolder(WorkFolder);
         platform::frmSplash().on_refresh = [this](platform::Form& splash) {
             splash_texts.push_back(splash.Get("lblCopyright").text);
@@ -77,7 +77,6 @@ protected:
         return names;
     }
 
-    static constexpr const char* WorkFolder = "C:\\Users\\Public\\Documents\\Zelqor\\Corvantix\\";
 
     qbsim::Package package;
     sdk::ScopedPackage installed;

@@ -22,7 +22,6 @@ protected:
         platform::frmMain().Load();
     }
 
-    static constexpr const char* WorkFolder = "C:\\Users\\Public\\Documents\\Zelqor\\Corvantix\\";
 };
 
 }  // namespace testsupport

@@ -14,10 +14,17 @@
 
 namespace testsupport {
 
+// The program's working folder, and its maker's folder above it, in the public documents of the
+// Windows 7 environment these tests run in.
+inline constexpr const char* PublicMakerFolder = "C:\\Users\\Public\\Documents\\Zelqor\\";
+inline constexpr const char* PublicWorkFolder = "C:\\Users\\Public\\Documents\\Zelqor\\Corvantix\\";
+
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest();
     ~ProgramTest() override;
+
+    static constexpr const char* WorkFolder = PublicWorkFolder;
 
     // The lines of this run's trace file, without their CR LF.
     std::vector<std::string> TraceLines();
