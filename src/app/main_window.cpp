@@ -162,12 +162,6 @@ bool txtDebugLevel_Validate() {
 
 void frmMain_CloseBox() { sort::RequestProgramEnd(); }
 
-platform::Control& Designed(platform::Form& f, const std::string& name, int index) {
-    for (platform::Control& c : f.controls)
-        if (c.name == name && c.index == index) return c;
-    throw platform::RunTimeError(platform::errnum::MemberNotFound, f.name + " has no control " + name);
-}
-
 void InstallMainWindowHandlers() {
     platform::Form& f = platform::frmMain();
     const auto on_click = [&](const char* name, void (*handler)()) {

@@ -26,9 +26,6 @@ struct MainWindowState {
 MainWindowState& mainWindow();
 void ResetMainWindow();
 
-// A control of a form as designed, found without loading the form (installing a handler is no
-// use of the form).
-platform::Control& Designed(platform::Form& form, const std::string& name, int index = -1);
 
 // Installs every handler of the main form on the model's controls.
 void InstallMainWindowHandlers();

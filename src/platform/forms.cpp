@@ -89,16 +89,14 @@ struct Placement {
 
 void Place(Form& f, std::initializer_list<Placement> rows) {
     for (const Placement& row : rows) {
-        auto it = std::find_if(f.controls.begin(), f.controls.end(), [&](const Control& c) {
-            return c.name == row.name && c.index == row.index;
-        });
-        if (it == f.controls.end()) {
+        Control* it = f.Find(row.name, row.index);
+        if (!it) {
             const std::string name = row.name;
             if (name.rfind("lbl", 0) != 0 && name.rfind("Lbl", 0) != 0 &&
                 name.rfind("Label", 0) != 0)
                 throw std::logic_error(f.name + " places a control it lacks: " + name);
             f.controls.push_back(Untagged(ControlKind::Label, row.name, ""));
-            it = std::prev(f.controls.end());
+            it = &f.controls.back();
             it->index = row.index;
         }
         it->container = row.container;
@@ -111,12 +109,6 @@ void Place(Form& f, std::initializer_list<Placement> rows) {
                 it->caption = row.caption;
         }
     }
-}
-
-Control& Find(Form& f, const std::string& name, int index = -1) {
-    for (Control& c : f.controls)
-        if (c.name == name && c.index == index) return c;
-    throw RunTimeError(errnum::MemberNotFound, f.name + " has no control " + name);
 }
 
 Control Frame(std::string name, int index = -1) {
@@ -365,18 +357,18 @@ void LayOutMain(Form& f) {
             // Tab 6.
             {"grdLines", -1, "fraBase", 6, {120, 240, 9615, 7335}},
         });
-    Control& sort = Find(f, "cmdGo");
+    Control& sort = Designed(f, "cmdGo");
     sort.font = Bold(9.75);
     sort.default_button = true;
     sort.tool_tip = "Click here to sort the transaction";
-    Find(f, "cmdExpand").tool_tip = "Click here to see settings";
-    Control& end = Find(f, "cmdEnd");
+    Designed(f, "cmdExpand").tool_tip = "Click here to see settings";
+    Control& end = Designed(f, "cmdEnd");
     end.tool_tip = "End Program";
     end.causes_validation = false;
-    Find(f, "chkSKIPCFs").tool_tip = "If Custom Fields will not be copied.";
+    Designed(f, "chkSKIPCFs").tool_tip = "If Custom Fields will not be copied.";
     for (const char* hidden :
          {"fraStopOnErrorLevel", "lblMyKeysTime", "chkDefaultIfBlank", "lstMsgs"})
-        Find(f, hidden).visible = false;
+        Designed(f, hidden).visible = false;
 }
 
 Form DesignMain() {
@@ -623,13 +615,13 @@ Form DesignSplash() {
                  {"lblMsg", -1, "Frame1", -1, {120, 5880, 9495, 375}},
                  {"lblCopyright", -1, "Frame1", -1, {120, 6480, 6735, 255}},
              });
-    Control& product = Find(f, "lblProductName");
+    Control& product = Designed(f, "lblProductName");
     product.font = Bold(20.25);
     product.alignment = Alignment::Centre;
     product.auto_size = true;
-    Find(f, "lblVersion").font = Bold(12);
-    for (const char* name : {"lblPlatform", "lblCompany"}) Find(f, name).font = Bold(15.75);
-    Find(f, "lblVersion").auto_size = Find(f, "lblPlatform").auto_size = true;
+    Designed(f, "lblVersion").font = Bold(12);
+    for (const char* name : {"lblPlatform", "lblCompany"}) Designed(f, name).font = Bold(15.75);
+    Designed(f, "lblVersion").auto_size = Designed(f, "lblPlatform").auto_size = true;
     return f;
 }
 
@@ -718,12 +710,12 @@ Form DesignAbout() {
             {"cmdOK", -1, "", -1, {12960, 7560, 1935, 855}},
             {"cmdSysInfo", -1, "", -1, {10800, 7560, 1935, 375}},
         });
-    Find(f, "lblTitle").font.size = 12;
-    Control& company = Find(f, "lblCompany");
+    Designed(f, "lblTitle").font.size = 12;
+    Control& company = Designed(f, "lblCompany");
     company.font.size = 12;
     company.fore_color = Red;
-    Find(f, "LblCopyright").font.size = 9.75;
-    Find(f, "lblMsg").fore_color = Red;
+    Designed(f, "LblCopyright").font.size = 9.75;
+    Designed(f, "lblMsg").fore_color = Red;
     return f;
 }
 
@@ -844,10 +836,20 @@ void Form::Unload() {
     if (on_unload) on_unload(*this);
 }
 
+Control* Form::Find(const std::string& control_name, int index) {
+    for (Control& c : controls)
+        if (c.name == control_name && c.index == index) return &c;
+    return nullptr;
+}
+
+Control& Designed(Form& form, const std::string& name, int index) {
+    if (Control* c = form.Find(name, index)) return *c;
+    throw RunTimeError(errnum::MemberNotFound, form.name + " has no control " + name);
+}
+
 Control& Form::Get(const std::string& control_name, int index) {
     Load();
-    for (Control& c : controls)
-        if (c.name == control_name && c.index == index) return c;
+    if (Control* c = Find(control_name, index)) return *c;
     throw RunTimeError(errnum::MemberNotFound,
                        name + " has no control " + control_name +
                            (index >= 0 ? "(" + std::to_string(index) + ")" : ""));

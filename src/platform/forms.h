@@ -135,6 +135,8 @@ struct Form {
 
     // Reading or writing a control is a use of the form: an unloaded form is loaded first.
     Control& Get(const std::string& name, int index = -1);
+    // The control as designed, without loading the form: nullptr when the form has none.
+    Control* Find(const std::string& name, int index = -1);
     // Chooses an option button; the others of its group are cleared.
     void Choose(const std::string& name);
     bool IsChosen(const std::string& name);
@@ -171,6 +173,10 @@ struct MainWindowLayout {
 // whole milliseconds from 0 to MaxDelayMs, the range the settings page accepts.
 inline constexpr int MaxDelayMs = 10000;
 bool IsDelayLabel(const Control& c);
+
+// A control of a form as designed, found without loading the form (building the form or
+// installing a handler is no use of it); RunTimeError 438 when the form has none.
+Control& Designed(Form& form, const std::string& name, int index = -1);
 
 Form& frmMain();
 Form& frmInternal();
