@@ -131,9 +131,7 @@ void ReleaseQueriedTxn() {
     t.TrnsObjRet.reset();
     t.CurOrLineObj.reset();
     t.CurLineObj = nullptr;
-    qb::ResponseStatus& status = qb::responseStatus();
-    status.MsgSetRs.reset();
-    status.ResponseObj.reset();
+    qb::responseStatus().ResponseObj.reset();
 }
 
 bool OrderModSub(const std::string& pTxnID, const std::string& pEditSequence) {
