@@ -18,9 +18,10 @@ using schema::Kind;
 namespace {
 
 // Large blocks freed by one tree are kept for the next: memory handed back to the system costs a
-// page fault per page when it is taken again. The cache is shared by every thread and holds only
-// a few blocks: a 30 000-line query or request takes tens of megabytes, which, once let go of,
-// the rest of a sort run (the package reading the modify) must be able to use.
+// page fault per page when it is taken again. The cache is shared by every thread and holds
+// fewer blocks than a 30 000-line query or request takes (tens of megabytes): once let go of, the
+// rest of a sort run (the package reading the modify) must be able to use most of them. Sixteen
+// still spares writing such a request its page faults.
 class BlockCache {
 public:
     static constexpr std::size_t kBlockSize = 1 << 20;
@@ -53,7 +54,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKept = 8;
+    static constexpr std::size_t kKept = 16;
     std::mutex mutex_;
     std::vector<void*> free_;
 };
