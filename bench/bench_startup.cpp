@@ -1,11 +1,13 @@
 // Start-up from the program's entry to the main form shown, over a company of 20 000 items and
-// 40 000 customers with both bypass switches cleared (every list is loaded in batches of 500).
+// 40 000 customers (and a small one of 500 and 1 000) with both bypass switches cleared (every
+// list is loaded in batches of 500).
 // The simulated package's own work (answering each request) and the waits the program must make
 // are measured apart from the program's part; beside it, in the same run, pugixml parses the
 // text of the same answers alone, the floor for reading them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -27,8 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Items = 20000;
-constexpr int Customers = 40000;
 using testsupport::PublicWorkFolder;
 
 // The package, timed: every answer's time and text are kept.
@@ -72,12 +72,12 @@ private:
     std::shared_ptr<qbsim::Simulator> simulator_;
 };
 
-qbsim::Company LargeCompany() {
+qbsim::Company LargeCompany(int64_t items, int64_t customers) {
     qbsim::Company company = qbsim::Company::Load(qbsim::CompanyFilePath());
     pugi::xml_node root = company.Root();
     pugi::xml_node item = root.child("ItemServiceRet");
     while (item && item.child("ParentRef")) item = item.next_sibling("ItemServiceRet");
-    for (int i = 0; i < Items; ++i) {
+    for (int64_t i = 0; i < items; ++i) {
         pugi::xml_node copy = root.insert_copy_after(item, item);
         const std::string name = "Service " + std::to_string(i);
         copy.child("ListID").text().set(("S" + std::to_string(i) + "-1767225600").c_str());
@@ -85,7 +85,7 @@ qbsim::Company LargeCompany() {
         if (copy.child("FullName")) copy.child("FullName").text().set(name.c_str());
     }
     const pugi::xml_node customer = root.child("CustomerRet");
-    for (int i = 0; i < Customers; ++i) {
+    for (int64_t i = 0; i < customers; ++i) {
         pugi::xml_node copy = root.insert_copy_after(customer, customer);
         const std::string name = "Customer " + std::to_string(i);
         copy.child("ListID").text().set(("C" + std::to_string(i) + "-1767225600").c_str());
@@ -106,7 +106,8 @@ std::string SettingsFile() {
 }
 
 void StartUp(benchmark::State& state) {
-    const auto simulator = std::make_shared<qbsim::Simulator>(LargeCompany());
+    const auto simulator =
+        std::make_shared<qbsim::Simulator>(LargeCompany(state.range(0), state.range(1)));
     const std::string settings = SettingsFile();
     double program_ms = 0, package_ms = 0, parse_ms = 0, waits_ms = 0;
     size_t customers = 0;
@@ -164,6 +165,10 @@ void StartUp(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StartUp)
+    ->Args({20000, 40000})
+    ->Args({500, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

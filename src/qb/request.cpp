@@ -77,6 +77,11 @@ void TakeIdentifiers(const sdk::Response& response, const DoRequestArgs& args) {
     }
 }
 
+[[noreturn]] void ObjectNotSet() {
+    throw platform::RunTimeError(sdk::errnum::ObjectNotSet,
+                                 "Object variable or With block variable not set");
+}
+
 std::string TextOf(const std::shared_ptr<sdk::ResponseMsgSet>& set) {
     return set ? set->ToXMLString() : std::string();
 }
@@ -114,11 +119,10 @@ bool qbDoRequest(const DoRequestArgs& args) {
                     services::PromptExit("ERROR");
                     return false;
                 }
+                if (!session().SessionManagerObj) ObjectNotSet();
                 responses = session().SessionManagerObj->DoRequestsFromXMLString(*args.XMLText);
             } else {
-                if (!set || !session().SessionManagerObj)
-                    throw platform::RunTimeError(sdk::errnum::ObjectNotSet,
-                                                 "Object variable or With block variable not set");
+                if (!set || !session().SessionManagerObj) ObjectNotSet();
                 responses = session().SessionManagerObj->DoRequests(*set);
             }
             if (args.RsSet) *args.RsSet = responses;

@@ -4,9 +4,11 @@
 
 #include "platform/sdk/errors.h"
 #include "qb/customers.h"
+#include "qb/session.h"
 #include "screen/screen_read.h"
 #include "services/errors.h"
 #include "services/message_box.h"
+#include "txn/session_access.h"
 #include "txn/txn_mod.h"
 #include "txn/txn_query.h"
 
@@ -121,6 +123,17 @@ bool OrderQuerySub(const std::string& pRefNo) {
     });
 }
 
+void ReleaseQueriedTxn() {
+    CurrentTxn& t = State();
+    // Cleared for every holder: the kind's record and line collections are the same ones.
+    services::ClearCollection(t.TrnsCollection);
+    services::ClearCollection(t.LineCollection);
+    t.TrnsObjRet.reset();
+    t.CurOrLineObj.reset();
+    t.CurLineObj = nullptr;
+    qb::responseStatus().ResponseObj.reset();
+}
+
 bool OrderModSub(const std::string& pTxnID, const std::string& pEditSequence) {
     const txn::TxnKindRow* row = OpenKind();
     if (!row) return ModNotSupported();
@@ -130,6 +143,17 @@ bool OrderModSub(const std::string& pTxnID, const std::string& pEditSequence) {
         services::Notice(KindWord() + "Mod failed");
         return false;
     });
+}
+
+std::string TakeModifyRequestText() {
+    sdk::RequestMsgSet& set = txn::MainMsgSet();
+    std::string text = set.ToXMLString();
+    set.ClearRequests();
+    if (const txn::TxnKindRow* row = OpenKind()) txn::keptModRq(row->kind).reset();
+    CurrentTxn& t = State();
+    t.NewOrLineMod.reset();
+    t.NewLineMod = nullptr;
+    return text;
 }
 
 bool AppendLineObjects(LineElement element) {

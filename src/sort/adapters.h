@@ -50,9 +50,19 @@ const txn::TxnKindRow* OpenKind();
 // LineCollection are as they were (or empty, for a form of no sales kind).
 bool OrderQuerySub(const std::string& pRefNo);
 
+// Lets go of the queried records and line elements, and of the answer they came in, once the
+// rewrite request holds all it takes from them: for a long transaction they are tens of
+// megabytes that would otherwise stay beside the modify and its answer.
+void ReleaseQueriedTxn();
+
 // Begins, unsent, the open kind's modify request for this TxnID and EditSequence on the main
 // request set. False after a notice.
 bool OrderModSub(const std::string& pTxnID, const std::string& pEditSequence);
+
+// The pending modify request's text, with the request's objects let go of: for a long
+// transaction they are tens of megabytes that would stay beside the package's own reading of
+// the text. NewOrLineMod and NewLineMod are then empty.
+std::string TakeModifyRequestText();
 
 // Appends one empty element to the pending modify request: a line, or a group line (for a group
 // line the transaction keeps). NewOrLineMod and NewLineMod then refer to it. False after a notice.

@@ -153,10 +153,13 @@ bool SendRewrite() {
     ShowStatus("Sending Modify to QB");
     bool sent = false;
     SortStep([&] {
+        const std::string text = TakeModifyRequestText();
         sent = qb::qbDoRequest({.ReqLabel = KindWord() + "MOD",
                                 .CollectLines = true,
                                 .ShowStatus = true,
-                                .LineCollOut = &txn.LineCollection});
+                                .LineCollOut = &txn.LineCollection,
+                                .UseXML = true,
+                                .XMLText = &text});
     });
     if (sent) services::fnDebug("Do Back Ground, Back from QB Do ");
     return sent;
@@ -351,9 +354,12 @@ bool DoSortTrans() {
     try {
         const SortSettings settings = ReadSortSettings();
         CurrentTxn& txn = currentTxn();
-        const LinePlan plan = PlanLines(settings, txn.LineCollection);
         std::vector<RequestLine> written;
-        if (!BuildRewriteRequest(settings, plan, txn.LineCollection, written)) return false;
+        // The plan goes once the request holds what it read.
+        if (!BuildRewriteRequest(settings, PlanLines(settings, txn.LineCollection),
+                                 txn.LineCollection, written))
+            return false;
+        ReleaseQueriedTxn();
         if (!SendRewrite()) return false;
         const CopyResult copied = CarryCustomFieldsOver(settings, written);
         if (copied == CopyResult::Failed) return false;

@@ -95,6 +95,9 @@ std::shared_ptr<sdk::RequestMsgSet> Rebuilt(const sdk::RequestMsgSet& batch,
 }
 
 bool Send(const RequestKind& kind, sdk::RequestMsgSet& set, bool show_status) {
+    // The answer to an earlier send goes before this one is read (a batch's answer is one tree
+    // per field), and a send that fails before the package answers leaves none to be judged by.
+    qb::responseStatus().DataExtMsgSetRs.reset();
     return qb::qbDoRequest({.ReqLabel = kind.label,
                             .RqSet = &set,
                             .RsSet = &qb::responseStatus().DataExtMsgSetRs,

@@ -232,9 +232,12 @@ bool TxnQuerySub(TxnKind kind, TxnQueryArgs& a) {
             set.SetOnError(1);
             BuildRequest(row, *set.Append(row.query_request), a);
 
+            // Of the answer only the records kept are held: its text, megabytes for a long
+            // transaction, goes when the walk ends, and an earlier answer before this one is read.
             qb::ResponseStatus& status = qb::responseStatus();
-            status.MsgSetRs = SendDirect(set);
-            const sdk::Response& response = status.MsgSetRs->GetResponseList().GetAt(0);
+            status.MsgSetRs.reset();
+            const std::shared_ptr<sdk::ResponseMsgSet> answer = SendDirect(set);
+            const sdk::Response& response = answer->GetResponseList().GetAt(0);
             status.ResponseObj = response;
             if (response.StatusCode() == 1) {
                 err.LastMsg = std::string(row.not_found);

@@ -13,7 +13,9 @@ class QbTest : public testsupport::LoadedProgramTest {
 protected:
     QbTest()
         : simulator(std::make_shared<qbsim::Simulator>(qbsim::Company::Load(qbsim::CompanyFilePath()))),
-          package([this] { return simulator; }) {}
+          package([this] { return simulator; }) {
+        simulator->SetKeepRequestTexts(true);  // Sent() reads them
+    }
 
     // The requests of one kind the package answered, as qbXML request texts, in order.
     std::vector<std::string> Sent(const std::string& request_name) const {

@@ -122,6 +122,19 @@ TEST_F(Requests, AQbxmlTextIsSentAsItIs) {
     EXPECT_EQ(simulator->Requests().back().name, "HostQueryRq");
 }
 
+TEST_F(Requests, AQbxmlTextWithoutASessionManagerIsReportedAndNotSent) {
+    sdk::RequestMsgSet query("US", 7, 0);
+    query.Append("HostQueryRq");
+    const std::string host_text = query.ToXMLString();
+    const int sent_before = simulator->Calls().process_request;
+    session().SessionManagerObj.reset();
+    services::errorState().whereat = "DBG";
+    boxes.Expect(platform::box::AnswerOk,
+                 "qb Do Request err=91 Object variable or With block variable not set DBG");
+    EXPECT_FALSE(qbDoRequest({.ReqLabel = "X", .UseXML = true, .XMLText = &host_text}));
+    EXPECT_EQ(simulator->Calls().process_request, sent_before);
+}
+
 std::string Repeat(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;

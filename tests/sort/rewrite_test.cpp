@@ -13,6 +13,8 @@
 #include "platform/version.h"
 #include "qb/customers.h"
 #include "sort/line_keys.h"
+#include "txn/txn_mod.h"
+#include "txn/txn_query.h"
 #include "sort_fixture.h"
 
 namespace {
@@ -249,6 +251,36 @@ TEST_F(Rewrite, TheModifyRequestOfAFixedTransactionIsTheSameTextByteForByte) {
     std::vector<sort::RequestLine> written;
     ASSERT_TRUE(sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
     EXPECT_EQ(qb::session().MsgSetRq->ToXMLString(), ExpectedModifyText);
+
+    // The send takes that text and lets go of the request's objects before the package reads it.
+    const std::weak_ptr<sdk::Object> request = txn::keptModRq(TxnKind::Invoice);
+    ASSERT_FALSE(request.expired());
+    EXPECT_EQ(sort::TakeModifyRequestText(), ExpectedModifyText);
+    EXPECT_TRUE(request.expired());
+    EXPECT_EQ(qb::session().MsgSetRq->Count(), 0);
+    EXPECT_FALSE(sort::currentTxn().NewOrLineMod);
+    EXPECT_EQ(sort::currentTxn().NewLineMod, nullptr);
+}
+
+// The queried records and lines are tens of megabytes for a long transaction: once the modify
+// request holds what it takes from them, nothing keeps them, and the line collection holds the
+// returned lines alone.
+TEST_F(Rewrite, ASortLetsGoOfTheQueriedTransaction) {
+    Set("cboSortField", "Item Name", 0);
+    Fetch(TxnKind::Invoice, "1001");
+    const sort::CurrentTxn& txn = sort::currentTxn();
+    const std::weak_ptr<const sdk::Object> record = txn.TrnsObjRet;
+    const std::weak_ptr<const sdk::Object> first_line = txn.LineCollection->front();
+    const size_t lines = txn.LineCollection->size();
+    ASSERT_TRUE(sort::DoSortTrans());
+    EXPECT_TRUE(record.expired());
+    EXPECT_TRUE(first_line.expired());
+    EXPECT_FALSE(txn.TrnsObjRet);
+    EXPECT_TRUE(txn.TrnsCollection->empty());
+    EXPECT_TRUE(txn::txnCollections(TxnKind::Invoice).RetColl->empty());
+    ASSERT_TRUE(txn.LineCollection);
+    EXPECT_EQ(txn.LineCollection->size(), lines);
+    EXPECT_EQ(Stored(TxnKind::Invoice, "1001").lines.size(), lines);
 }
 
 TEST_F(Rewrite, ASortedLineWithoutDescriptionRateOrTaxCodeStaysWithoutThem) {

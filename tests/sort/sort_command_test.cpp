@@ -112,6 +112,7 @@ TEST_F(SortCommandTest, EndDuringARunTakesEffectWhenTheRunHasEnded) {
 
 TEST_F(SortCommandTest, TheCustomerIsCachedThenQueriedByListIdOrNotAtAll) {
     auto customer_queries = [&] { return package.simulator()->CountOf("CustomerQueryRq"); };
+    package.simulator()->SetKeepRequestTexts(true);
     Open(qbsim::TxnKind::Estimate, "2003");
     sort::cmdGo_Click();
     ASSERT_EQ(customer_queries(), 1);

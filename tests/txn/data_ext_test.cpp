@@ -184,6 +184,22 @@ TEST_F(DataExt, AFlushSendsOnlyWhenTheBatchHoldsMoreThanAtItsLastEmptying) {
     EXPECT_EQ(Sends(), 1);
 }
 
+// Each send lets go of the answer to the one before it first: a batch's answer is one tree per
+// field, and a send that fails before the package answers must leave no older answer behind.
+TEST_F(DataExt, ASendLetsGoOfTheEarlierAnswerBeforeThePackageAnswers) {
+    const std::string line = PlainLine(0).txn_line_id;
+    ASSERT_TRUE(txn::DataExtModTxn(SentAtOnce(Field(line, "Bin", "D-01"))));
+    const std::weak_ptr<sdk::ResponseMsgSet> earlier = qb::responseStatus().DataExtMsgSetRs;
+    ASSERT_FALSE(earlier.expired());
+    simulator->FailWithError("ProcessRequest", platform::errnum::SdkNotRunning, "gone");
+    services::errorState().whereat = "DBG";
+    boxes.Expect(platform::box::AnswerOk, "qb Do Request err=-2147220458 gone DBG");
+    EXPECT_FALSE(txn::DataExtModTxn(SentAtOnce(Field(line, "Bin", "D-02"))));
+    EXPECT_TRUE(earlier.expired());
+    EXPECT_FALSE(qb::responseStatus().DataExtMsgSetRs);
+    EXPECT_EQ(ValueNow(line, "Bin"), "D-01");
+}
+
 TEST_F(DataExt, ARefusalForAnotherReasonIsNotRetried) {
     const std::string line = PlainLine(0).txn_line_id;
     for (bool fallback : {true, false}) {

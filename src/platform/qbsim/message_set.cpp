@@ -159,7 +159,8 @@ std::string AnswerMessageSet(Company& company, SessionState& session,
         }
         WriteResponse(out, response, answer);
         if (hooks.after_request) {
-            hooks.after_request({name, request_id, RawXml(request), answer.status});
+            hooks.after_request(
+                {name, request_id, hooks.request_texts ? RawXml(request) : "", answer.status});
         }
         if (answer.status.IsError() && !checked.continue_on_error) break;
     }

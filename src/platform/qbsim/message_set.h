@@ -43,7 +43,7 @@ struct DisplayRequest {
 struct AnsweredRequest {
     std::string name;        // the request element's name, e.g. "InvoiceModRq"
     std::string request_id;  // its requestID attribute, "" when it had none
-    std::string xml;         // the request element as it came
+    std::string xml;         // the request element as it came, when the hooks ask for it
     Status status;
 };
 
@@ -54,6 +54,9 @@ struct MessageSetHooks {
     // After a request was answered: a status to give the answer in place of its own.
     std::function<std::optional<Status>(const std::string& request_name)> status_over_answer;
     std::function<void(const AnsweredRequest&)> after_request;
+    // Whether after_request is given each request's text: a 30 000-line modify is megabytes
+    // that only a test reads.
+    bool request_texts = false;
     std::function<void(const DisplayRequest&)> on_display;
 };
 

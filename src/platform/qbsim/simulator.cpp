@@ -132,6 +132,7 @@ std::string Simulator::ProcessRequest(const std::string& ticket, const std::stri
     hooks.after_request = [this](const AnsweredRequest& answered) {
         requests_.push_back(answered);
     };
+    hooks.request_texts = keep_request_texts_;
     hooks.on_display = [this](const DisplayRequest& display) {
         displays_.push_back(display);
         if (display_handler_) display_handler_(display);

@@ -73,8 +73,10 @@ public:
                        Repeat repeat = Repeat::Once);
     void ClearFaults() { faults_.clear(); }
 
-    // What was asked.
+    // What was asked. The log holds each request's name, requestID and status, and its text
+    // only while the test has asked for texts.
     const std::vector<AnsweredRequest>& Requests() const { return requests_; }
+    void SetKeepRequestTexts(bool keep) { keep_request_texts_ = keep; }
     int CountOf(const std::string& request_name) const;
     const CallCounts& Calls() const { return calls_; }
     const std::vector<DisplayRequest>& Displays() const { return displays_; }
@@ -119,6 +121,7 @@ private:
     bool authorised_ = true;
     bool connected_ = false;
     bool save_each_change_ = false;
+    bool keep_request_texts_ = false;
     std::string app_name_;
     std::set<std::string> tickets_;
     unsigned next_ticket_ = 1;

@@ -17,9 +17,11 @@ using schema::Kind;
 
 namespace {
 
-// Large blocks freed by one tree are kept for the next: a 30 000-line request or answer takes
-// tens of megabytes, and memory handed back to the system costs a page fault per page when it is
-// taken again. The cache is bounded and shared by every thread.
+// Large blocks freed by one tree are kept for the next: memory handed back to the system costs a
+// page fault per page when it is taken again. The cache is shared by every thread and holds
+// fewer blocks than a 30 000-line query or request takes (tens of megabytes): once let go of, the
+// rest of a sort run (the package reading the modify) must be able to use most of them. Sixteen
+// still spares writing such a request its page faults.
 class BlockCache {
 public:
     static constexpr std::size_t kBlockSize = 1 << 20;
@@ -52,7 +54,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKept = 64;
+    static constexpr std::size_t kKept = 16;
     std::mutex mutex_;
     std::vector<void*> free_;
 };
@@ -61,7 +63,8 @@ private:
 
 // Objects are many and small (a 30 000-line modify request makes over 300 000), so a tree takes
 // them, their child tables and their text from one arena: bump allocation in blocks that grow
-// from a few kilobytes (most trees are one small request) to the cached 1 MB blocks. Nothing in
+// from one kilobyte (most trees are one small request or answer, and a batch of custom fields
+// makes one per field) to the cached 1 MB blocks. Nothing in
 // an object needs destroying: the tree goes as a whole when its arena, shared by every handle,
 // goes.
 struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
@@ -108,7 +111,7 @@ private:
             std::size_t space = needed;
             return std::align(align, bytes, own, space);
         }
-        blockSize = blockSize == 0 ? 4096 : std::min(blockSize * 4, BlockCache::kBlockSize);
+        blockSize = blockSize == 0 ? 1024 : std::min(blockSize * 4, BlockCache::kBlockSize);
         while (blockSize < needed) blockSize *= 4;
         const bool cached = blockSize == BlockCache::kBlockSize;
         void* data = cached ? BlockCache::Instance().Take() : ::operator new(blockSize);

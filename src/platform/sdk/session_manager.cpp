@@ -50,12 +50,19 @@ std::shared_ptr<RequestMsgSet> SessionManager::CreateMsgSetRequest(const std::st
     return std::make_shared<RequestMsgSet>(country, major, minor);
 }
 
+std::string SessionManager::Process(const std::string& qbxml) {
+    return processor_->ProcessRequest(Ticket("DoRequests"), qbxml);
+}
+
 std::shared_ptr<ResponseMsgSet> SessionManager::DoRequests(const RequestMsgSet& requests) {
-    return DoRequestsFromXMLString(requests.ToXMLString());
+    // The request's text goes before the answer is read: both are megabytes for a long
+    // transaction.
+    std::string answer = Process(requests.ToXMLString());
+    return ResponseMsgSet::FromXMLString(std::move(answer));
 }
 
 std::shared_ptr<ResponseMsgSet> SessionManager::DoRequestsFromXMLString(const std::string& qbxml) {
-    return ResponseMsgSet::FromXMLString(processor_->ProcessRequest(Ticket("DoRequests"), qbxml));
+    return ResponseMsgSet::FromXMLString(Process(qbxml));
 }
 
 void SessionManager::EndSession() {

@@ -160,6 +160,7 @@ TEST_F(SimulatorTest, ErrorFaultRaisesFromTheCallOrTheRequest) {
 
 TEST_F(SimulatorTest, LogsEveryAnsweredRequest) {
     std::string ticket = Open();
+    sim.SetKeepRequestTexts(true);
     Send(ticket,
          "<HostQueryRq requestID=\"7\"/><InvoiceQueryRq requestID=\"8\"><RefNumber>999</RefNumber>"
          "</InvoiceQueryRq>");
@@ -173,6 +174,23 @@ TEST_F(SimulatorTest, LogsEveryAnsweredRequest) {
     EXPECT_EQ(sim.Calls().process_request, 1);
     sim.ClearLog();
     EXPECT_TRUE(sim.Requests().empty());
+}
+
+TEST_F(SimulatorTest, TheLogKeepsNoRequestTextUnlessAskedTo) {
+    std::string ticket = Open();
+    Send(ticket, "<HostQueryRq requestID=\"7\"/>");
+    sim.SetKeepRequestTexts(true);
+    Send(ticket, "<HostQueryRq requestID=\"8\"/>");
+    sim.SetKeepRequestTexts(false);
+    Send(ticket, "<HostQueryRq requestID=\"9\"/>");
+    ASSERT_EQ(sim.Requests().size(), 3u);
+    for (const qbsim::AnsweredRequest& request : sim.Requests()) {
+        EXPECT_EQ(request.name, "HostQueryRq");
+        EXPECT_EQ(request.status.code, 0);
+    }
+    EXPECT_EQ(sim.Requests()[0].xml, "");
+    EXPECT_EQ(sim.Requests()[1].xml, "<HostQueryRq requestID=\"8\"/>");
+    EXPECT_EQ(sim.Requests()[2].xml, "");
 }
 
 TEST_F(SimulatorTest, DisplayRequestsAreRecordedAndHandedOn) {
