@@ -94,21 +94,6 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Appends `text`, its letters upper-cased when asked; gives its length in characters as
-// sdk::TextLength counts them.
-size_t AppendCased(std::string& out, std::string_view text, bool upper) {
-    if (upper && !IsAscii(text)) {
-        platform::AppendUpperCase(out, text);
-        return sdk::TextLength(text);
-    }
-    const size_t start = out.size();
-    out += text;
-    if (upper)
-        for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c)
-            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-    return sdk::TextLength(text);
-}
-
 // The byte length of the first `chars` characters of text (all of it when shorter).
 size_t PrefixBytes(std::string_view text, size_t chars) {
     if (text.size() <= chars) return text.size();  // no character is under a byte
@@ -119,15 +104,6 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
         i += width;
     }
     return i;
-}
-
-// Appends `text` (cased as AppendCased does) cut or padded with blanks to exactly `width`
-// characters; gives the characters appended as AppendCased does.
-size_t AppendFitted(std::string& out, std::string_view text, size_t width, bool upper) {
-    const size_t chars = AppendCased(out, text.substr(0, PrefixBytes(text, width)), upper);
-    if (chars >= width) return chars;
-    out.append(width - chars, ' ');
-    return width;
 }
 
 // The position with at least PositionDigits digits, zero-filled.
@@ -209,6 +185,56 @@ size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
 constexpr char FollowedByLess = 0x01;  // a TAB or the end of the text
 constexpr char FollowedByMore = 0x02;  // any other character
 
+// Makes the compact key of a text that arrives in pieces. A run of blanks may go on from one
+// piece to the next, so it is counted, not written, until the character after it (or the end)
+// shows how it compares; the padding of an entry's keys is counted without ever being made.
+class CompactKeyWriter {
+public:
+    explicit CompactKeyWriter(std::string& key) : key_(key) {}
+
+    void Text(std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == ' ') {
+                const size_t run = BlankRun(text, i);
+                blanks_ += run;
+                i += run;
+                continue;
+            }
+            if (blanks_ > 0) EndBlankRun(c == '\t');
+            if (c < 0x80) {  // most characters: one key byte each
+                key_ += static_cast<char>(AsciiKeys.of[c]);
+                ++i;
+            } else {
+                i += AppendCharacterKey(key_, text, i);
+            }
+        }
+    }
+    void Blanks(size_t count) { blanks_ += count; }
+    void Finish() {
+        if (blanks_ > 0) EndBlankRun(true);
+    }
+
+private:
+    // Where one text has a shorter run of blanks than the other, its next character meets a
+    // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
+    // character puts it last, and then the longer run sorts first. Its length is counted down
+    // for that, in four bytes, most significant first.
+    void EndBlankRun(bool less) {
+        const auto length = static_cast<uint32_t>(std::min<size_t>(blanks_, UINT32_MAX));
+        const uint32_t rank = less ? length : ~length;
+        const char unit[] = {
+            static_cast<char>(BlankByte),          less ? FollowedByLess : FollowedByMore,
+            static_cast<char>(rank >> 24),         static_cast<char>((rank >> 16) & 0xFF),
+            static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
+        key_.append(unit, sizeof unit);
+        blanks_ = 0;
+    }
+
+    std::string& key_;
+    size_t blanks_ = 0;  // of the run not yet written
+};
+
 }  // namespace
 
 std::string CollationKey(std::string_view text) {
@@ -228,31 +254,9 @@ std::string CollationKey(std::string_view text) {
 }
 
 void AppendCompactCollationKey(std::string& key, std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80 && c != ' ') {  // most characters: one key byte each
-            key += static_cast<char>(AsciiKeys.of[c]);
-            ++i;
-            continue;
-        }
-        if (c != ' ') {
-            i += AppendCharacterKey(key, text, i);
-            continue;
-        }
-        // Where one text has a shorter run of blanks than the other, its next character meets a
-        // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
-        // character puts it last, and then the longer run sorts first. Its length is counted
-        // down for that, in four bytes, most significant first.
-        const size_t run = BlankRun(text, i);
-        i += run;
-        const bool less = i == text.size() || text[i] == '\t';
-        const auto length = static_cast<uint32_t>(std::min<size_t>(run, UINT32_MAX));
-        const uint32_t rank = less ? length : ~length;
-        const char unit[] = {static_cast<char>(BlankByte), less ? FollowedByLess : FollowedByMore,
-                             static_cast<char>(rank >> 24), static_cast<char>((rank >> 16) & 0xFF),
-                             static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
-        key.append(unit, sizeof unit);
-    }
+    CompactKeyWriter writer(key);
+    writer.Text(text);
+    writer.Finish();
 }
 
 bool SortTextLess(std::string_view a, std::string_view b) {
@@ -292,6 +296,125 @@ const CriterionRow& RowOfBox(const std::string& box_text) {
     return CustomFieldCriterion;
 }
 
+void UpperCaseAscii(std::string& text, size_t from) {
+    for (auto c = text.begin() + static_cast<std::ptrdiff_t>(from); c != text.end(); ++c)
+        if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+}
+
+// Appends `text`, its letters upper-cased when asked.
+void AppendCased(std::string& out, std::string_view text, bool upper) {
+    if (upper && !IsAscii(text)) {
+        platform::AppendUpperCase(out, text);
+        return;
+    }
+    const size_t start = out.size();
+    out += text;
+    if (upper) UpperCaseAscii(out, start);
+}
+
+// An entry's text written out, as the tests and the comparison with std::sort see it.
+class EntryTextWriter {
+public:
+    explicit EntryTextWriter(std::string& text) : text_(text) {}
+    void Text(std::string_view text) { text_ += text; }
+    void Cased(std::string_view text, bool upper) { AppendCased(text_, text, upper); }
+    void Blanks(size_t count) { text_.append(count, ' '); }
+    void Finish() {}
+
+private:
+    std::string& text_;
+};
+
+// An entry's compact key, made without its text. The key folds letter case, so only texts
+// beyond ASCII need upper-casing first (an upper case may fold otherwise than its letter).
+class EntryKeyWriter : public CompactKeyWriter {
+public:
+    EntryKeyWriter(std::string& key, std::string& scratch)
+        : CompactKeyWriter(key), scratch_(scratch) {}
+    void Cased(std::string_view text, bool upper) {
+        if (!upper || IsAscii(text)) return Text(text);
+        scratch_.clear();
+        platform::AppendUpperCase(scratch_, text);
+        Text(scratch_);
+    }
+
+private:
+    std::string& scratch_;
+};
+
+// `name` cased, cut or padded with blanks to ItemNameWidth characters, and the position after
+// it while blank items are kept. A blank name then takes the key of the line above instead
+// (Item Name only), so a line without an item sorts among the lines of the item above it.
+void MakeItemNameKey(std::string& key, std::string_view name, bool upper, bool inherit,
+                     const EntryBuilder& builder, std::string_view position_text) {
+    key.clear();
+    const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
+    AppendCased(key, fitted, upper);
+    const size_t chars = sdk::TextLength(fitted);
+    if (chars < ItemNameWidth) key.append(ItemNameWidth - chars, ' ');
+    if (!builder.settings.keep_blank_items) return;
+    if (inherit && key.find_first_not_of(' ') == std::string::npos) {
+        const std::string_view above = builder.PrevItemNameKey;
+        key.assign(above.substr(0, PrefixBytes(above, ItemNameWidth)));
+    }
+    key += position_text;
+}
+
+// The entry of one line, its pieces handed to `out` in order: the keys, each padded to
+// KeyWidth characters, TAB-joined; TAB, the position, TAB, the TxnLineID. The last item-name key
+// is carried over to the next line once the entry is done.
+template <class Out>
+void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int position) {
+    const SortSettings& settings = builder.settings;
+    std::array<char, 16> position_buffer;
+    const std::string_view position_text = PositionText(position, position_buffer);
+    bool item_name_key = false;
+    bool first = true;
+    for (int box = 0; box < SortFieldBoxes; ++box) {
+        const std::string& box_text = settings.criteria[box];
+        if (box_text.empty()) continue;
+        const CriterionRow& row = RowOfBox(box_text);
+        const bool upper = row.case_rule && !settings.case_sensitive[box];
+        if (!first) out.Text("\t");
+        first = false;
+        size_t chars = 0;  // as sdk::TextLength counts them
+        std::string_view text;
+        switch (row.source) {
+            case KeySource::ItemFullName:
+            case KeySource::ItemName: {
+                std::string_view name = line.ItemFullName;
+                const bool last_part = row.source == KeySource::ItemName;
+                if (const size_t colon = name.rfind(':');
+                    last_part && colon != std::string_view::npos)
+                    name.remove_prefix(colon + 1);
+                MakeItemNameKey(builder.ItemNameKey, name, upper, last_part, builder,
+                                position_text);
+                item_name_key = true;
+                out.Text(builder.ItemNameKey);
+                chars = sdk::TextLength(builder.ItemNameKey);
+                break;
+            }
+            case KeySource::Field:
+                text = line.*row.field;
+                break;
+            case KeySource::CustomField:
+                if (const std::string* value = CustomFieldValueOf(line, box_text)) text = *value;
+                break;
+        }
+        if (!text.empty()) {
+            out.Cased(text, upper);
+            chars = sdk::TextLength(text);
+        }
+        if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
+    }
+    if (item_name_key) builder.PrevItemNameKey = builder.ItemNameKey;
+    out.Text("\t");
+    out.Text(position_text);
+    out.Text("\t");
+    out.Text(line.TxnLineID);
+    out.Finish();
+}
+
 }  // namespace
 
 std::string EntryBuilder::SortEntry(const LineFields& line, int position) {
@@ -301,73 +424,13 @@ std::string EntryBuilder::SortEntry(const LineFields& line, int position) {
 }
 
 void EntryBuilder::AppendSortEntry(std::string& text, const LineFields& line, int position) {
-    std::array<char, 16> position_buffer;
-    const std::string_view position_text = PositionText(position, position_buffer);
-    text.reserve(text.size() + SortFieldBoxes * (KeyWidth + 1) + position_text.size() +
-                 line.TxnLineID.size() + 2);
-    // Each key is made in place at the end of the text, upper-cased before it is padded, and its
-    // length counted as it is made; the last item-name key is remembered by where it lies, and
-    // carried over once the entry is done.
-    size_t item_name_key_start = 0;
-    size_t item_name_key_size = 0;
-    bool first = true;
-    for (int box = 0; box < SortFieldBoxes; ++box) {
-        const std::string& box_text = settings.criteria[box];
-        if (box_text.empty()) continue;
-        const CriterionRow& row = RowOfBox(box_text);
-        const bool upper = row.case_rule && !settings.case_sensitive[box];
-        if (!first) text += '\t';
-        first = false;
-        const size_t start = text.size();
-        size_t chars = 0;  // as sdk::TextLength counts them
-        switch (row.source) {
-            case KeySource::ItemFullName:
-                chars = AppendFitted(text, line.ItemFullName, ItemNameWidth, upper);
-                if (settings.keep_blank_items) {
-                    text += position_text;
-                    chars += position_text.size();
-                }
-                item_name_key_start = start;
-                item_name_key_size = text.size() - start;
-                break;
-            case KeySource::ItemName: {
-                std::string_view name = line.ItemFullName;
-                if (const size_t colon = name.rfind(':'); colon != std::string_view::npos)
-                    name.remove_prefix(colon + 1);
-                chars = AppendFitted(text, name, ItemNameWidth, upper);
-                if (settings.keep_blank_items) {
-                    // A line without an item name sorts among the lines of the item above it.
-                    if (text.find_first_not_of(' ', start) == std::string::npos) {
-                        const std::string_view inherited =
-                            std::string_view(PrevItemNameKey)
-                                .substr(0, PrefixBytes(PrevItemNameKey, ItemNameWidth));
-                        text.resize(start);
-                        text += inherited;
-                        chars = sdk::TextLength(inherited);
-                    }
-                    text += position_text;
-                    chars += position_text.size();
-                }
-                item_name_key_start = start;
-                item_name_key_size = text.size() - start;
-                break;
-            }
-            case KeySource::Field:
-                chars = AppendCased(text, line.*row.field, upper);
-                break;
-            case KeySource::CustomField:
-                if (const std::string* value = CustomFieldValueOf(line, box_text))
-                    chars = AppendCased(text, *value, upper);
-                break;
-        }
-        if (chars < KeyWidth) text.append(KeyWidth - chars, ' ');
-    }
-    if (item_name_key_size > 0)
-        PrevItemNameKey.assign(text, item_name_key_start, item_name_key_size);
-    text += '\t';
-    text += position_text;
-    text += '\t';
-    text += line.TxnLineID;
+    EntryTextWriter writer(text);
+    WriteEntry(*this, writer, line, position);
+}
+
+void EntryBuilder::AppendSortKey(std::string& key, const LineFields& line, int position) {
+    EntryKeyWriter writer(key, CasedText);
+    WriteEntry(*this, writer, line, position);
 }
 
 // ---- PlanLines -----------------------------------------------------------------------------
@@ -393,7 +456,6 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     LineReader reader;
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
-    std::string entry;  // one buffer for every line's entry text
     // Every sorted line's compact key in one buffer, and the small records that are sorted.
     std::string keys;
     struct KeyedLine {
@@ -428,10 +490,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                     return;
                 }
                 const int position = static_cast<int>(i);
-                entry.clear();
-                builder.AppendSortEntry(entry, fields, position);
                 const size_t at = keys.size();
-                AppendCompactCollationKey(keys, entry);
+                builder.AppendSortKey(keys, fields, position);
                 keyed.push_back({at, keys.size() - at, position});
                 plan.Fields[i] = std::move(fields);
                 role = LineRole::Sorted;

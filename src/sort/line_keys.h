@@ -92,10 +92,17 @@ inline constexpr int PositionDigits = 5;
 struct EntryBuilder {
     const SortSettings& settings;
     std::string PrevItemNameKey;
+    // Kept from line to line, so a run makes them once: the item-name key being made, and a
+    // text beyond ASCII upper-cased.
+    std::string ItemNameKey;
+    std::string CasedText;
 
     std::string SortEntry(const LineFields& line, int position);
     // The same entry appended to `text`, so a run can build every entry in one buffer.
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
+    // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
+    // run orders its lines by these keys.
+    void AppendSortKey(std::string& key, const LineFields& line, int position);
 };
 
 // An entry of the ordering list: the line's position in the line collection.

@@ -283,6 +283,52 @@ TEST_P(EntryText, IsTheKeysThenThePositionAndTheTxnLineID) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EntryText, ::testing::ValuesIn(EntryCases));
 
+// The key a run orders by is made without the entry's text: it must be the compact key of that
+// text for every kind of criterion, letter case, blank run, inherited item name and position.
+TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
+    std::vector<sort::LineFields> lines = {
+        Fields("", "heading"),
+        WithCustomFields(Priced(Fields("Parts:Bolt ", "Hex  bolt "))),
+        Fields("", "note\tafter a TAB"),
+        Fields("Parts:", " leading blank"),
+        Fields("Straße:ıtem K", "Café ıtem K"),
+        Fields(LongItem, LongDesc),
+        Fields("Parts:Bolt", ""),
+        Fields("Broken \xC3", "\xE2\x84 stray"),
+    };
+    lines[6].TxnLineID = "ends in blanks  ";
+    const std::vector<std::array<std::string, 5>> criteria_sets = {
+        {},
+        {"Item Name", "Desc"},
+        {"Item Full Name", "", "Bin", "Qty"},
+        {"Desc", "Item Name", "Item Full Name", "Color", "Amount"},
+        {"Price", "Item Name"},
+    };
+    for (const auto& criteria : criteria_sets) {
+        for (const bool keep_blank_items : {false, true}) {
+            for (const bool case_sensitive : {false, true}) {
+                SortSettings settings;
+                settings.criteria = criteria;
+                settings.case_sensitive.fill(case_sensitive);
+                settings.keep_blank_items = keep_blank_items;
+                sort::EntryBuilder texts{settings, {}};
+                sort::EntryBuilder keys{settings, {}};
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    const int position = static_cast<int>(i) * 4999;
+                    std::string expected;
+                    sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
+                    std::string key = "before";
+                    keys.AppendSortKey(key, lines[i], position);
+                    EXPECT_EQ(key, "before" + expected)
+                        << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
+                        << " case " << case_sensitive << " line " << i;
+                    EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
+                }
+            }
+        }
+    }
+}
+
 class EntryBuilding : public SortTest {
 protected:
     SortSettings ItemName(bool keep_blank_items, const char* criterion = "Item Name") {
