@@ -452,6 +452,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     services::fnDebug("Do back Ground Taxes Etc - LineCollection count " + std::to_string(count));
     plan.Roles.assign(count, LineRole::Kept);
     plan.Fields.resize(count);
+    plan.Lines.assign(count, nullptr);
     EntryBuilder builder{settings, {}};
     LineReader reader;
     CurrentTxn& txn = currentTxn();
@@ -494,6 +495,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 builder.AppendSortKey(keys, fields, position);
                 keyed.push_back({at, keys.size() - at, position});
                 plan.Fields[i] = std::move(fields);
+                plan.Lines[i] = line;
                 role = LineRole::Sorted;
             });
         }

@@ -119,6 +119,7 @@ enum class LineRole {
 struct LinePlan {
     std::vector<LineRole> Roles;            // one per line element, in the transaction's order
     std::vector<LineFields> Fields;         // by position; filled for the sorted lines
+    std::vector<const sdk::Object*> Lines;  // by position: a sorted line's plain line
     std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending by their entries
 };
 
