@@ -19,12 +19,6 @@ namespace sort {
 
 namespace {
 
-// ---- reading a line ------------------------------------------------------------------------
-
-std::string ValueText(const sdk::Object* value) {
-    return qb::GetQBValue(value, true);
-}
-
 // ---- collation -----------------------------------------------------------------------------
 
 // The bytes of the collation key, one class after the other; within a class by code point.
@@ -133,6 +127,16 @@ LineReader::LineReader() : kind_(OpenKind()) {
         fieldNames_.emplace_back(member.read, member.read_inner);
 }
 
+std::string_view LineReader::ValueText(const sdk::Object* value) {
+    if (!value) return {};
+    try {
+        if (const std::optional<std::string_view> text = value->HeldTextView()) return *text;
+    } catch (const std::exception&) {
+        return {};  // no value member: as GetQBValue gives it
+    }
+    return written_.emplace_back(qb::GetQBValue(value, true));
+}
+
 LineFields LineReader::Read(const sdk::Object& line) {
     LineFields fields;
     const std::span<const LineMember> members = LineMembers();
@@ -150,8 +154,8 @@ LineFields LineReader::Read(const sdk::Object& line) {
         const sdk::Object* list = line.Find(customFieldList_);
         for (int i = 0; list && i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
-            fields.CustomFields.push_back({ValueText(field->Find(customFieldName_)),
-                                           ValueText(field->Find(customFieldValue_))});
+            fields.CustomFields.push_back({std::string(ValueText(field->Find(customFieldName_))),
+                                           std::string(ValueText(field->Find(customFieldValue_)))});
         }
     });
     return fields;
@@ -272,8 +276,8 @@ enum class KeySource { ItemFullName, ItemName, Field, CustomField };
 struct CriterionRow {
     std::string_view box_text;
     KeySource source;
-    std::string LineFields::*field;  // KeySource::Field
-    bool case_rule;                  // upper-cased unless the box's case option is set
+    std::string_view LineFields::*field;  // KeySource::Field
+    bool case_rule;                       // upper-cased unless the box's case option is set
 };
 constexpr CriterionRow CriterionRows[] = {
     {"Item Full Name", KeySource::ItemFullName, nullptr, true},
@@ -501,6 +505,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         }
         if (role != LineRole::Sorted) err.whereat = "DBG, NExt Line";
     }
+    plan.WrittenTexts = reader.TakeWrittenTexts();
     const auto key = [&keys](const KeyedLine& line) {
         return std::string_view(keys).substr(line.at, line.size);
     };

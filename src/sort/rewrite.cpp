@@ -87,7 +87,7 @@ public:
         const std::span<const LineMember> members = LineMembers();
         for (unsigned i = 0; i < members.size(); ++i) {
             const LineMember& write = members[i];
-            const std::string& field = old.*write.field;
+            const std::string_view field = old.*write.field;
             if (field.empty() || !write.Of(kind_)) continue;  // an empty value leaves it unset
             value_ = field;  // QBSetVal may cut it to the member's length
             LineMemberNames& names = fieldNames_[i];

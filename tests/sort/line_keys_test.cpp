@@ -135,10 +135,11 @@ struct EntryCase {
     std::string keys;  // the entry before its TAB, position, TAB and TxnLineID
 };
 
-sort::LineFields Fields(std::string item, std::string desc) {
+// The fields view their texts: literals and the long texts below, which outlive every test.
+sort::LineFields Fields(std::string_view item, std::string_view desc) {
     sort::LineFields f;
-    f.ItemFullName = std::move(item);
-    f.Desc = std::move(desc);
+    f.ItemFullName = item;
+    f.Desc = desc;
     f.TxnLineID = "L-7";
     return f;
 }
@@ -505,7 +506,7 @@ TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
     EXPECT_EQ(RolesOf(plan), c.roles);
     std::vector<std::string> order;
     for (const sort::OrderedLine& entry : plan.OrderingList)
-        order.push_back(plan.Fields[entry.Position].TxnLineID);
+        order.emplace_back(plan.Fields[entry.Position].TxnLineID);
     EXPECT_EQ(order, c.order);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));
