@@ -349,19 +349,25 @@ private:
 // `name` cased, cut or padded with blanks to ItemNameWidth characters, and the position after
 // it while blank items are kept. A blank name then takes the key of the line above instead
 // (Item Name only), so a line without an item sorts among the lines of the item above it.
-void MakeItemNameKey(std::string& key, std::string_view name, bool upper, bool inherit,
-                     const EntryBuilder& builder, std::string_view position_text) {
+// Gives the key's length in characters.
+size_t MakeItemNameKey(std::string& key, std::string_view name, bool upper, bool inherit,
+                       const EntryBuilder& builder, std::string_view position_text) {
     key.clear();
     const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
     AppendCased(key, fitted, upper);
-    const size_t chars = sdk::TextLength(fitted);
-    if (chars < ItemNameWidth) key.append(ItemNameWidth - chars, ' ');
-    if (!builder.settings.keep_blank_items) return;
+    size_t chars = sdk::TextLength(fitted);
+    if (chars < ItemNameWidth) {
+        key.append(ItemNameWidth - chars, ' ');
+        chars = ItemNameWidth;
+    }
+    if (!builder.settings.keep_blank_items) return chars;
     if (inherit && key.find_first_not_of(' ') == std::string::npos) {
         const std::string_view above = builder.PrevItemNameKey;
         key.assign(above.substr(0, PrefixBytes(above, ItemNameWidth)));
+        chars = sdk::TextLength(key);
     }
     key += position_text;
+    return chars + position_text.size();
 }
 
 // The entry of one line, its pieces handed to `out` in order: the keys, each padded to
@@ -391,11 +397,10 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
                 if (const size_t colon = name.rfind(':');
                     last_part && colon != std::string_view::npos)
                     name.remove_prefix(colon + 1);
-                MakeItemNameKey(builder.ItemNameKey, name, upper, last_part, builder,
-                                position_text);
+                chars = MakeItemNameKey(builder.ItemNameKey, name, upper, last_part, builder,
+                                        position_text);
                 item_name_key = true;
                 out.Text(builder.ItemNameKey);
-                chars = sdk::TextLength(builder.ItemNameKey);
                 break;
             }
             case KeySource::Field:
@@ -448,6 +453,19 @@ void SetLineBreadcrumb(std::string& whereat, size_t line) {
     whereat.assign("DBG, Line ").append(digits, end);
 }
 
+// The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
+// end: most comparisons of the sort are settled by them without reaching into the keys' buffer.
+// Equal heads settle nothing (a key's own zero bytes and those past its end look alike), so the
+// whole keys are compared then.
+using KeyHead = std::array<uint64_t, 2>;
+KeyHead HeadOf(std::string_view key) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+    KeyHead head{};
+    for (size_t i = 0; i < sizeof bytes; ++i) head[i / 8] = head[i / 8] << 8 | bytes[i];
+    return head;
+}
+
 }  // namespace
 
 LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines) {
@@ -464,6 +482,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     // Every sorted line's compact key in one buffer, and the small records that are sorted.
     std::string keys;
     struct KeyedLine {
+        KeyHead head;
         size_t at;
         size_t size;
         int position;
@@ -497,7 +516,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const int position = static_cast<int>(i);
                 const size_t at = keys.size();
                 builder.AppendSortKey(keys, fields, position);
-                keyed.push_back({at, keys.size() - at, position});
+                const size_t size = keys.size() - at;
+                keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at, size, position});
                 plan.Fields[i] = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
@@ -509,8 +529,10 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     const auto key = [&keys](const KeyedLine& line) {
         return std::string_view(keys).substr(line.at, line.size);
     };
-    std::sort(keyed.begin(), keyed.end(),
-              [&key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
+    std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return key(a) < key(b);
+    });
     plan.OrderingList.reserve(keyed.size());
     for (const KeyedLine& line : keyed) plan.OrderingList.push_back({line.position});
     return plan;

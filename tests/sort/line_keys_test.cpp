@@ -420,6 +420,15 @@ const PlanCase PlanCases[] = {
      Line("3", "Wicks", "ABC") + Line("2", "Wicks", "AB C") + Line("1", "Wicks", "AB"),
      "SSS",
      {"1", "2", "3"}},
+    {"keys that begin alike are ordered by what follows",
+     {"Desc"},
+     {},
+     false,
+     Line("zinc", "Wicks", "Part number 12, zinc plated") +
+         Line("brass", "Wicks", "Part number 12, brass") +
+         Line("one", "Wicks", "Part number 1, zinc"),
+     "SSS",
+     {"one", "brass", "zinc"}},
     {"letter case ignored even with the case option: the position decides",
      {"Item Name"},
      {true},
