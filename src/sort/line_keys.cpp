@@ -300,11 +300,6 @@ const CriterionRow& RowOfBox(const std::string& box_text) {
     return CustomFieldCriterion;
 }
 
-void UpperCaseAscii(std::string& text, size_t from) {
-    for (auto c = text.begin() + static_cast<std::ptrdiff_t>(from); c != text.end(); ++c)
-        if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-}
-
 // Appends `text`, its letters upper-cased when asked.
 void AppendCased(std::string& out, std::string_view text, bool upper) {
     if (upper && !IsAscii(text)) {
@@ -313,10 +308,12 @@ void AppendCased(std::string& out, std::string_view text, bool upper) {
     }
     const size_t start = out.size();
     out += text;
-    if (upper) UpperCaseAscii(out, start);
+    if (upper)
+        for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c)
+            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
 }
 
-// An entry's text written out, as the tests and the comparison with std::sort see it.
+// An entry's text written out, as SortEntry gives it.
 class EntryTextWriter {
 public:
     explicit EntryTextWriter(std::string& text) : text_(text) {}
