@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/letter_case.h"
 #include "platform/sdk/value.h"
@@ -413,7 +414,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
         }
         if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
     }
-    if (item_name_key) builder.PrevItemNameKey = builder.ItemNameKey;
+    if (item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);  // made anew next
     out.Text("\t");
     out.Text(position_text);
     out.Text("\t");
