@@ -175,7 +175,7 @@ void AddTypes(ItemNameIndex& index, const std::string& name, uint32_t types) {
     slot.types |= types;
 }
 
-uint32_t TypesOf(ItemNameIndex& index, const std::string& name) {
+uint32_t TypesOf(ItemNameIndex& index, std::string_view name) {
     if (index.slots.empty()) return 0;
     const ItemNameIndex::Slot& slot = SlotOf(index, name, NameHash(name));
     return slot.used ? slot.types : 0;
@@ -252,7 +252,7 @@ bool PutItemIntoItemX(const std::shared_ptr<const sdk::Object>& ORItemRet, bool 
     }
 }
 
-uint32_t ItemXTypesOf(const std::string& FullName) {
+uint32_t ItemXTypesOf(std::string_view FullName) {
     ItemX& x = State();
     if (x.IndexedCount > x.ItemXCount) {  // the entries were counted anew
         x.TypesByFullName = {};
@@ -266,7 +266,7 @@ uint32_t ItemXTypesOf(const std::string& FullName) {
     return TypesOf(x.TypesByFullName, FullName);
 }
 
-bool IsSubtotalOrSalesTaxItem(const std::string& FullName) {
+bool IsSubtotalOrSalesTaxItem(std::string_view FullName) {
     return (ItemXTypesOf(FullName) & SkippedLineTypes) != 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qb/request.h"
@@ -121,10 +122,10 @@ bool PutItemIntoItemX(const std::shared_ptr<const sdk::Object>& ORItemRet, bool 
 
 // The type codes, as bits (1 << code), of every valid entry whose full name is exactly FullName
 // (case counts); 0 when none.
-uint32_t ItemXTypesOf(const std::string& FullName);
+uint32_t ItemXTypesOf(std::string_view FullName);
 
 // Whether any entry with exactly this full name is a subtotal, sales tax or sales tax group
 // item: the sort run leaves such lines out of its ordering.
-bool IsSubtotalOrSalesTaxItem(const std::string& FullName);
+bool IsSubtotalOrSalesTaxItem(std::string_view FullName);
 
 }  // namespace qb

@@ -35,6 +35,30 @@ const SortKindColumns& ColumnsOf(txn::TxnKind kind) {
     return SortKinds[static_cast<size_t>(kind)];
 }
 
+// A kind's line members by name, each keeping its route: a run asks them of every line.
+struct KindMemberNames {
+    explicit KindMemberNames(const txn::TxnKindRow& row)
+        : line_ret(row.line_ret),
+          line_group_ret(row.line_group_ret),
+          mod_line_list(row.mod_line_list),
+          line_mod(row.line_mod),
+          line_group_mod(row.line_group_mod) {}
+    sdk::MemberName line_ret;
+    sdk::MemberName line_group_ret;
+    sdk::MemberName mod_line_list;
+    sdk::MemberName line_mod;
+    sdk::MemberName line_group_mod;
+};
+
+KindMemberNames& NamesOf(const txn::TxnKindRow& row) {
+    using txn::TxnKind;
+    static std::array<KindMemberNames, 4> names{KindMemberNames(txn::RowOf(TxnKind::Invoice)),
+                                                KindMemberNames(txn::RowOf(TxnKind::Estimate)),
+                                                KindMemberNames(txn::RowOf(TxnKind::SalesOrder)),
+                                                KindMemberNames(txn::RowOf(TxnKind::SalesReceipt))};
+    return names[static_cast<size_t>(row.kind)];
+}
+
 CurrentTxn& State() {
     static CurrentTxn state;
     return state;
@@ -165,12 +189,13 @@ bool AppendLineObjects(LineElement element) {
             throw platform::RunTimeError(sdk::errnum::ObjectNotSet,
                                          "Object variable or With block variable not set: no " +
                                              std::string(row->mod_request) + " was begun");
-        sdk::Object& list = (*request)[row->mod_line_list];
+        KindMemberNames& names = NamesOf(*row);
+        sdk::Object& list = (*request)[names.mod_line_list];
         list.Append();
         CurrentTxn& t = State();
         t.NewOrLineMod = list.GetAt(list.Count() - 1);
-        t.NewLineMod =
-            &(*t.NewOrLineMod)[element == LineElement::Line ? row->line_mod : row->line_group_mod];
+        t.NewLineMod = &(
+            *t.NewOrLineMod)[element == LineElement::Line ? names.line_mod : names.line_group_mod];
         return true;
     });
 }
@@ -180,7 +205,7 @@ bool GetLineObjFromOr(const sdk::Object& pFrom, const sdk::Object*& pTo) {
     const txn::TxnKindRow* row = OpenKind();
     if (!row) return ModNotSupported();
     return Adapter("Get Line Obj From Or", [&] {
-        pTo = pFrom.Find(row->line_ret);
+        pTo = pFrom.Find(NamesOf(*row).line_ret);
         return true;
     });
 }
@@ -194,11 +219,12 @@ bool IsItOrderGroup(const sdk::Object* pOrLineObjRet, const sdk::Object*& pOutLi
         return false;
     }
     return Adapter("Is It Order Group", [&] {
-        if (const sdk::Object* group = pOrLineObjRet->Find(row->line_group_ret)) {
+        KindMemberNames& names = NamesOf(*row);
+        if (const sdk::Object* group = pOrLineObjRet->Find(names.line_group_ret)) {
             pOutLineObjRet = group;
             return true;
         }
-        pOutLineObjRet = pOrLineObjRet->Find(row->line_ret);
+        pOutLineObjRet = pOrLineObjRet->Find(names.line_ret);
         return false;
     });
 }

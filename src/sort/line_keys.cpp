@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/letter_case.h"
 #include "platform/sdk/value.h"
@@ -18,12 +19,6 @@
 namespace sort {
 
 namespace {
-
-// ---- reading a line ------------------------------------------------------------------------
-
-std::string ValueText(const sdk::Object* value) {
-    return qb::GetQBValue(value, true);
-}
 
 // ---- collation -----------------------------------------------------------------------------
 
@@ -94,21 +89,6 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Appends `text`, its letters upper-cased when asked; gives its length in characters as
-// sdk::TextLength counts them.
-size_t AppendCased(std::string& out, std::string_view text, bool upper) {
-    if (upper && !IsAscii(text)) {
-        platform::AppendUpperCase(out, text);
-        return sdk::TextLength(text);
-    }
-    const size_t start = out.size();
-    out += text;
-    if (upper)
-        for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c)
-            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-    return sdk::TextLength(text);
-}
-
 // The byte length of the first `chars` characters of text (all of it when shorter).
 size_t PrefixBytes(std::string_view text, size_t chars) {
     if (text.size() <= chars) return text.size();  // no character is under a byte
@@ -119,15 +99,6 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
         i += width;
     }
     return i;
-}
-
-// Appends `text` (cased as AppendCased does) cut or padded with blanks to exactly `width`
-// characters; gives the characters appended as AppendCased does.
-size_t AppendFitted(std::string& out, std::string_view text, size_t width, bool upper) {
-    const size_t chars = AppendCased(out, text.substr(0, PrefixBytes(text, width)), upper);
-    if (chars >= width) return chars;
-    out.append(width - chars, ' ');
-    return width;
 }
 
 // The position with at least PositionDigits digits, zero-filled.
@@ -157,6 +128,16 @@ LineReader::LineReader() : kind_(OpenKind()) {
         fieldNames_.emplace_back(member.read, member.read_inner);
 }
 
+std::string_view LineReader::ValueText(const sdk::Object* value) {
+    if (!value) return {};
+    try {
+        if (const std::optional<std::string_view> text = value->HeldTextView()) return *text;
+    } catch (const std::exception&) {
+        return {};  // no value member: as GetQBValue gives it
+    }
+    return written_.emplace_back(qb::GetQBValue(value, true));
+}
+
 LineFields LineReader::Read(const sdk::Object& line) {
     LineFields fields;
     const std::span<const LineMember> members = LineMembers();
@@ -174,8 +155,8 @@ LineFields LineReader::Read(const sdk::Object& line) {
         const sdk::Object* list = line.Find(customFieldList_);
         for (int i = 0; list && i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
-            fields.CustomFields.push_back({ValueText(field->Find(customFieldName_)),
-                                           ValueText(field->Find(customFieldValue_))});
+            fields.CustomFields.push_back({std::string(ValueText(field->Find(customFieldName_))),
+                                           std::string(ValueText(field->Find(customFieldValue_)))});
         }
     });
     return fields;
@@ -209,6 +190,56 @@ size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
 constexpr char FollowedByLess = 0x01;  // a TAB or the end of the text
 constexpr char FollowedByMore = 0x02;  // any other character
 
+// Makes the compact key of a text that arrives in pieces. A run of blanks may go on from one
+// piece to the next, so it is counted, not written, until the character after it (or the end)
+// shows how it compares; the padding of an entry's keys is counted without ever being made.
+class CompactKeyWriter {
+public:
+    explicit CompactKeyWriter(std::string& key) : key_(key) {}
+
+    void Text(std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == ' ') {
+                const size_t run = BlankRun(text, i);
+                blanks_ += run;
+                i += run;
+                continue;
+            }
+            if (blanks_ > 0) EndBlankRun(c == '\t');
+            if (c < 0x80) {  // most characters: one key byte each
+                key_ += static_cast<char>(AsciiKeys.of[c]);
+                ++i;
+            } else {
+                i += AppendCharacterKey(key_, text, i);
+            }
+        }
+    }
+    void Blanks(size_t count) { blanks_ += count; }
+    void Finish() {
+        if (blanks_ > 0) EndBlankRun(true);
+    }
+
+private:
+    // Where one text has a shorter run of blanks than the other, its next character meets a
+    // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
+    // character puts it last, and then the longer run sorts first. Its length is counted down
+    // for that, in four bytes, most significant first.
+    void EndBlankRun(bool less) {
+        const auto length = static_cast<uint32_t>(std::min<size_t>(blanks_, UINT32_MAX));
+        const uint32_t rank = less ? length : ~length;
+        const char unit[] = {
+            static_cast<char>(BlankByte),          less ? FollowedByLess : FollowedByMore,
+            static_cast<char>(rank >> 24),         static_cast<char>((rank >> 16) & 0xFF),
+            static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
+        key_.append(unit, sizeof unit);
+        blanks_ = 0;
+    }
+
+    std::string& key_;
+    size_t blanks_ = 0;  // of the run not yet written
+};
+
 }  // namespace
 
 std::string CollationKey(std::string_view text) {
@@ -228,31 +259,9 @@ std::string CollationKey(std::string_view text) {
 }
 
 void AppendCompactCollationKey(std::string& key, std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80 && c != ' ') {  // most characters: one key byte each
-            key += static_cast<char>(AsciiKeys.of[c]);
-            ++i;
-            continue;
-        }
-        if (c != ' ') {
-            i += AppendCharacterKey(key, text, i);
-            continue;
-        }
-        // Where one text has a shorter run of blanks than the other, its next character meets a
-        // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
-        // character puts it last, and then the longer run sorts first. Its length is counted
-        // down for that, in four bytes, most significant first.
-        const size_t run = BlankRun(text, i);
-        i += run;
-        const bool less = i == text.size() || text[i] == '\t';
-        const auto length = static_cast<uint32_t>(std::min<size_t>(run, UINT32_MAX));
-        const uint32_t rank = less ? length : ~length;
-        const char unit[] = {static_cast<char>(BlankByte), less ? FollowedByLess : FollowedByMore,
-                             static_cast<char>(rank >> 24), static_cast<char>((rank >> 16) & 0xFF),
-                             static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
-        key.append(unit, sizeof unit);
-    }
+    CompactKeyWriter writer(key);
+    writer.Text(text);
+    writer.Finish();
 }
 
 bool SortTextLess(std::string_view a, std::string_view b) {
@@ -268,8 +277,8 @@ enum class KeySource { ItemFullName, ItemName, Field, CustomField };
 struct CriterionRow {
     std::string_view box_text;
     KeySource source;
-    std::string LineFields::*field;  // KeySource::Field
-    bool case_rule;                  // upper-cased unless the box's case option is set
+    std::string_view LineFields::*field;  // KeySource::Field
+    bool case_rule;                       // upper-cased unless the box's case option is set
 };
 constexpr CriterionRow CriterionRows[] = {
     {"Item Full Name", KeySource::ItemFullName, nullptr, true},
@@ -292,6 +301,127 @@ const CriterionRow& RowOfBox(const std::string& box_text) {
     return CustomFieldCriterion;
 }
 
+// Appends `text`, its letters upper-cased when asked.
+void AppendCased(std::string& out, std::string_view text, bool upper) {
+    if (upper && !IsAscii(text)) {
+        platform::AppendUpperCase(out, text);
+        return;
+    }
+    const size_t start = out.size();
+    out += text;
+    if (upper)
+        for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c)
+            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+}
+
+// An entry's text written out, as SortEntry gives it.
+class EntryTextWriter {
+public:
+    explicit EntryTextWriter(std::string& text) : text_(text) {}
+    void Text(std::string_view text) { text_ += text; }
+    void Cased(std::string_view text, bool upper) { AppendCased(text_, text, upper); }
+    void Blanks(size_t count) { text_.append(count, ' '); }
+    void Finish() {}
+
+private:
+    std::string& text_;
+};
+
+// An entry's compact key, made without its text. The key folds letter case, so only texts
+// beyond ASCII need upper-casing first (an upper case may fold otherwise than its letter).
+class EntryKeyWriter : public CompactKeyWriter {
+public:
+    EntryKeyWriter(std::string& key, std::string& scratch)
+        : CompactKeyWriter(key), scratch_(scratch) {}
+    void Cased(std::string_view text, bool upper) {
+        if (!upper || IsAscii(text)) return Text(text);
+        scratch_.clear();
+        platform::AppendUpperCase(scratch_, text);
+        Text(scratch_);
+    }
+
+private:
+    std::string& scratch_;
+};
+
+// `name` cased, cut or padded with blanks to ItemNameWidth characters, and the position after
+// it while blank items are kept. A blank name then takes the key of the line above instead
+// (Item Name only), so a line without an item sorts among the lines of the item above it.
+// Gives the key's length in characters.
+size_t MakeItemNameKey(std::string& key, std::string_view name, bool upper, bool inherit,
+                       const EntryBuilder& builder, std::string_view position_text) {
+    key.clear();
+    const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
+    AppendCased(key, fitted, upper);
+    size_t chars = sdk::TextLength(fitted);
+    if (chars < ItemNameWidth) {
+        key.append(ItemNameWidth - chars, ' ');
+        chars = ItemNameWidth;
+    }
+    if (!builder.settings.keep_blank_items) return chars;
+    if (inherit && key.find_first_not_of(' ') == std::string::npos) {
+        const std::string_view above = builder.PrevItemNameKey;
+        key.assign(above.substr(0, PrefixBytes(above, ItemNameWidth)));
+        chars = sdk::TextLength(key);
+    }
+    key += position_text;
+    return chars + position_text.size();
+}
+
+// The entry of one line, its pieces handed to `out` in order: the keys, each padded to
+// KeyWidth characters, TAB-joined; TAB, the position, TAB, the TxnLineID. The last item-name key
+// is carried over to the next line once the entry is done.
+template <class Out>
+void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int position) {
+    const SortSettings& settings = builder.settings;
+    std::array<char, 16> position_buffer;
+    const std::string_view position_text = PositionText(position, position_buffer);
+    bool item_name_key = false;
+    bool first = true;
+    for (int box = 0; box < SortFieldBoxes; ++box) {
+        const std::string& box_text = settings.criteria[box];
+        if (box_text.empty()) continue;
+        const CriterionRow& row = RowOfBox(box_text);
+        const bool upper = row.case_rule && !settings.case_sensitive[box];
+        if (!first) out.Text("\t");
+        first = false;
+        size_t chars = 0;  // as sdk::TextLength counts them
+        std::string_view text;
+        switch (row.source) {
+            case KeySource::ItemFullName:
+            case KeySource::ItemName: {
+                std::string_view name = line.ItemFullName;
+                const bool last_part = row.source == KeySource::ItemName;
+                if (const size_t colon = name.rfind(':');
+                    last_part && colon != std::string_view::npos)
+                    name.remove_prefix(colon + 1);
+                chars = MakeItemNameKey(builder.ItemNameKey, name, upper, last_part, builder,
+                                        position_text);
+                item_name_key = true;
+                out.Text(builder.ItemNameKey);
+                break;
+            }
+            case KeySource::Field:
+                text = line.*row.field;
+                break;
+            case KeySource::CustomField:
+                if (const std::string* value = CustomFieldValueOf(line, box_text)) text = *value;
+                break;
+        }
+        if (!text.empty()) {
+            out.Cased(text, upper);
+            chars = sdk::TextLength(text);
+        }
+        if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
+    }
+    if (item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);  // made anew next
+    out.Text("\t");
+    out.Text(position_text);
+    out.Text("\t");
+    out.Text(line.TxnLineID);
+    out.Finish();
+}
+
 }  // namespace
 
 std::string EntryBuilder::SortEntry(const LineFields& line, int position) {
@@ -301,73 +431,13 @@ std::string EntryBuilder::SortEntry(const LineFields& line, int position) {
 }
 
 void EntryBuilder::AppendSortEntry(std::string& text, const LineFields& line, int position) {
-    std::array<char, 16> position_buffer;
-    const std::string_view position_text = PositionText(position, position_buffer);
-    text.reserve(text.size() + SortFieldBoxes * (KeyWidth + 1) + position_text.size() +
-                 line.TxnLineID.size() + 2);
-    // Each key is made in place at the end of the text, upper-cased before it is padded, and its
-    // length counted as it is made; the last item-name key is remembered by where it lies, and
-    // carried over once the entry is done.
-    size_t item_name_key_start = 0;
-    size_t item_name_key_size = 0;
-    bool first = true;
-    for (int box = 0; box < SortFieldBoxes; ++box) {
-        const std::string& box_text = settings.criteria[box];
-        if (box_text.empty()) continue;
-        const CriterionRow& row = RowOfBox(box_text);
-        const bool upper = row.case_rule && !settings.case_sensitive[box];
-        if (!first) text += '\t';
-        first = false;
-        const size_t start = text.size();
-        size_t chars = 0;  // as sdk::TextLength counts them
-        switch (row.source) {
-            case KeySource::ItemFullName:
-                chars = AppendFitted(text, line.ItemFullName, ItemNameWidth, upper);
-                if (settings.keep_blank_items) {
-                    text += position_text;
-                    chars += position_text.size();
-                }
-                item_name_key_start = start;
-                item_name_key_size = text.size() - start;
-                break;
-            case KeySource::ItemName: {
-                std::string_view name = line.ItemFullName;
-                if (const size_t colon = name.rfind(':'); colon != std::string_view::npos)
-                    name.remove_prefix(colon + 1);
-                chars = AppendFitted(text, name, ItemNameWidth, upper);
-                if (settings.keep_blank_items) {
-                    // A line without an item name sorts among the lines of the item above it.
-                    if (text.find_first_not_of(' ', start) == std::string::npos) {
-                        const std::string_view inherited =
-                            std::string_view(PrevItemNameKey)
-                                .substr(0, PrefixBytes(PrevItemNameKey, ItemNameWidth));
-                        text.resize(start);
-                        text += inherited;
-                        chars = sdk::TextLength(inherited);
-                    }
-                    text += position_text;
-                    chars += position_text.size();
-                }
-                item_name_key_start = start;
-                item_name_key_size = text.size() - start;
-                break;
-            }
-            case KeySource::Field:
-                chars = AppendCased(text, line.*row.field, upper);
-                break;
-            case KeySource::CustomField:
-                if (const std::string* value = CustomFieldValueOf(line, box_text))
-                    chars = AppendCased(text, *value, upper);
-                break;
-        }
-        if (chars < KeyWidth) text.append(KeyWidth - chars, ' ');
-    }
-    if (item_name_key_size > 0)
-        PrevItemNameKey.assign(text, item_name_key_start, item_name_key_size);
-    text += '\t';
-    text += position_text;
-    text += '\t';
-    text += line.TxnLineID;
+    EntryTextWriter writer(text);
+    WriteEntry(*this, writer, line, position);
+}
+
+void EntryBuilder::AppendSortKey(std::string& key, const LineFields& line, int position) {
+    EntryKeyWriter writer(key, CasedText);
+    WriteEntry(*this, writer, line, position);
 }
 
 // ---- PlanLines -----------------------------------------------------------------------------
@@ -381,6 +451,19 @@ void SetLineBreadcrumb(std::string& whereat, size_t line) {
     whereat.assign("DBG, Line ").append(digits, end);
 }
 
+// The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
+// end: most comparisons of the sort are settled by them without reaching into the keys' buffer.
+// Equal heads settle nothing (a key's own zero bytes and those past its end look alike), so the
+// whole keys are compared then.
+using KeyHead = std::array<uint64_t, 2>;
+KeyHead HeadOf(std::string_view key) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+    KeyHead head{};
+    for (size_t i = 0; i < sizeof bytes; ++i) head[i / 8] = head[i / 8] << 8 | bytes[i];
+    return head;
+}
+
 }  // namespace
 
 LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines) {
@@ -389,14 +472,15 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     services::fnDebug("Do back Ground Taxes Etc - LineCollection count " + std::to_string(count));
     plan.Roles.assign(count, LineRole::Kept);
     plan.Fields.resize(count);
+    plan.Lines.assign(count, nullptr);
     EntryBuilder builder{settings, {}};
     LineReader reader;
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
-    std::string entry;  // one buffer for every line's entry text
     // Every sorted line's compact key in one buffer, and the small records that are sorted.
     std::string keys;
     struct KeyedLine {
+        KeyHead head;
         size_t at;
         size_t size;
         int position;
@@ -428,22 +512,25 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                     return;
                 }
                 const int position = static_cast<int>(i);
-                entry.clear();
-                builder.AppendSortEntry(entry, fields, position);
                 const size_t at = keys.size();
-                AppendCompactCollationKey(keys, entry);
-                keyed.push_back({at, keys.size() - at, position});
+                builder.AppendSortKey(keys, fields, position);
+                const size_t size = keys.size() - at;
+                keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at, size, position});
                 plan.Fields[i] = std::move(fields);
+                plan.Lines[i] = line;
                 role = LineRole::Sorted;
             });
         }
         if (role != LineRole::Sorted) err.whereat = "DBG, NExt Line";
     }
+    plan.WrittenTexts = reader.TakeWrittenTexts();
     const auto key = [&keys](const KeyedLine& line) {
         return std::string_view(keys).substr(line.at, line.size);
     };
-    std::sort(keyed.begin(), keyed.end(),
-              [&key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
+    std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return key(a) < key(b);
+    });
     plan.OrderingList.reserve(keyed.size());
     for (const KeyedLine& line : keyed) plan.OrderingList.push_back({line.position});
     return plan;

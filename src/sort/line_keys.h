@@ -9,6 +9,7 @@
 // decimals (12.50), rates and quantities their shortest form (12.5, 10), dates yyyy-mm-dd. Keys
 // and the rewritten lines use the same texts, and numbers compare as text, character by character.
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,35 +29,42 @@ struct CustomFieldValue {
 };
 
 // A plain line's fields as the keys and the rewrite use them; "" for a member the line does not
-// carry or the transaction's kind does not have.
+// carry or the transaction's kind does not have. The texts are the line's own in the query's
+// tree, not copies: valid while the tree is (and, for the few values the package wrote in
+// another form, while their written texts are; see LineReader).
 struct LineFields {
-    std::string ItemFullName;
-    std::string Desc;
-    std::string Rate;         // a rate only; a rate percentage gives ""
-    std::string RatePercent;  // a discount's or charge's percentage, carried over as it is
-    std::string Amount;
-    std::string Quantity;
-    std::string UnitOfMeasure;
-    std::string OverrideUOMSetFullName;
-    std::string ClassFullName;
-    std::string SalesTaxCodeFullName;
-    std::string ServiceDate;
-    std::string IsManuallyClosed;  // a sales order line closed by hand: "true"
-    std::string Other1;
-    std::string Other2;
-    std::string TxnLineID;
+    std::string_view ItemFullName;
+    std::string_view Desc;
+    std::string_view Rate;         // a rate only; a rate percentage gives ""
+    std::string_view RatePercent;  // a discount's or charge's percentage, carried over as it is
+    std::string_view Amount;
+    std::string_view Quantity;
+    std::string_view UnitOfMeasure;
+    std::string_view OverrideUOMSetFullName;
+    std::string_view ClassFullName;
+    std::string_view SalesTaxCodeFullName;
+    std::string_view ServiceDate;
+    std::string_view IsManuallyClosed;  // a sales order line closed by hand: "true"
+    std::string_view Other1;
+    std::string_view Other2;
+    std::string_view TxnLineID;
     std::vector<CustomFieldValue> CustomFields;  // in the line's order
 };
 
 // Reads the fields of plain lines of one transaction of the open form's kind: the carried
 // members of the kind, the TxnLineID and the custom fields. A member the SDK turns out not to
-// have is not asked for again on the later lines.
+// have is not asked for again on the later lines. A value kept in another form than its text
+// is written out once, into texts the reader keeps for the fields that view them.
 class LineReader {
 public:
     LineReader();
     LineFields Read(const sdk::Object& line);
+    // The texts written out so far; the fields read keep viewing them wherever they are moved.
+    std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
 
 private:
+    std::string_view ValueText(const sdk::Object* value);
+
     const txn::TxnKindRow* kind_;  // nullptr: a form of no sales kind, every member is tried
     MemberSteps steps_;
     std::vector<LineMemberNames> fieldNames_;  // one per carried member
@@ -64,6 +72,7 @@ private:
     sdk::MemberName customFieldList_{"DataExtRetList"};
     sdk::MemberName customFieldName_{"DataExtName"};
     sdk::MemberName customFieldValue_{"DataExtValue"};
+    std::deque<std::string> written_;
 };
 
 // The order of sort texts: letter case ignored (letters folded by Unicode's simple case folding),
@@ -92,10 +101,17 @@ inline constexpr int PositionDigits = 5;
 struct EntryBuilder {
     const SortSettings& settings;
     std::string PrevItemNameKey;
+    // Kept from line to line, so a run makes them once: the item-name key being made, and a
+    // text beyond ASCII upper-cased.
+    std::string ItemNameKey;
+    std::string CasedText;
 
     std::string SortEntry(const LineFields& line, int position);
     // The same entry appended to `text`, so a run can build every entry in one buffer.
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
+    // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
+    // run orders its lines by these keys.
+    void AppendSortKey(std::string& key, const LineFields& line, int position);
 };
 
 // An entry of the ordering list: the line's position in the line collection.
@@ -112,6 +128,8 @@ enum class LineRole {
 struct LinePlan {
     std::vector<LineRole> Roles;            // one per line element, in the transaction's order
     std::vector<LineFields> Fields;         // by position; filled for the sorted lines
+    std::vector<const sdk::Object*> Lines;  // by position: a sorted line's plain line
+    std::deque<std::string> WrittenTexts;   // which some of the fields view (LineReader)
     std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending by their entries
 };
 

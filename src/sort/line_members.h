@@ -10,6 +10,7 @@
 // custom fields, which are carried over after the rewrite by their own requests.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/object.h"
 #include "platform/sdk/schema.h"
@@ -34,7 +35,7 @@ struct LineMember {
     const char* write_inner;
     sdk::schema::Version since;  // of the modify line element's member
     KindSet kinds;
-    std::string LineFields::*field;
+    std::string_view LineFields::*field;
 
     bool Of(const txn::TxnKindRow* kind) const { return !kind || (kinds & KindBit(kind->kind)); }
 };

@@ -87,7 +87,7 @@ public:
         const std::span<const LineMember> members = LineMembers();
         for (unsigned i = 0; i < members.size(); ++i) {
             const LineMember& write = members[i];
-            const std::string& field = old.*write.field;
+            const std::string_view field = old.*write.field;
             if (field.empty() || !write.Of(kind_)) continue;  // an empty value leaves it unset
             value_ = field;  // QBSetVal may cut it to the member's length
             LineMemberNames& names = fieldNames_[i];
@@ -123,6 +123,15 @@ public:
             group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine, ItemOf(*line, group), {}});
     }
 
+    // A sales order line the package has already invoiced in part moves to its sorted place
+    // under its own TxnLineID: a new line in its stead would lose the invoiced quantity and the
+    // invoice's link to the line.
+    bool IsPartlyInvoiced(const sdk::Object* line) const {
+        if (!line || !kind_ || kind_->kind != txn::TxnKind::SalesOrder) return false;
+        const std::string invoiced = qb::GetQBValue(line->Find("Invoiced"), true);
+        return !invoiced.empty() && services::Val(invoiced) != 0;
+    }
+
 private:
     std::vector<RequestLine>& written_;
     const txn::TxnKindRow* kind_;
@@ -137,16 +146,6 @@ private:
     sdk::MemberName taxCode_{"SalesTaxCodeRef"};
     sdk::MemberName fullName_{"FullName"};
 };
-
-// A sales order line the package has already invoiced in part moves to its sorted place under
-// its own TxnLineID: a new line in its stead would lose the invoiced quantity and the invoice's
-// link to the line.
-bool IsPartlyInvoiced(const sdk::Object* line) {
-    const txn::TxnKindRow* kind = OpenKind();
-    if (!line || !kind || kind->kind != txn::TxnKind::SalesOrder) return false;
-    const std::string invoiced = qb::GetQBValue(line->Find("Invoiced"), true);
-    return !invoiced.empty() && services::Val(invoiced) != 0;
-}
 
 bool SendRewrite() {
     CurrentTxn& txn = currentTxn();
@@ -321,10 +320,10 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                 const int position = (next++)->Position;
                 CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
-                IsItOrderGroup(txn.CurOrLineObj.get(), txn.CurLineObj);
+                txn.CurLineObj = plan.Lines[static_cast<size_t>(position)];
                 services::errorState().whereat = "DBG, After DIFPLUN";
                 for (int n = 0; n < before; ++n) writer.Blank();
-                if (IsPartlyInvoiced(txn.CurLineObj)) {
+                if (writer.IsPartlyInvoiced(txn.CurLineObj)) {
                     writer.Kept(*txn.CurOrLineObj);
                 } else {
                     writer.Sorted(plan.Fields[static_cast<size_t>(position)], position);

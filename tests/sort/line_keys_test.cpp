@@ -135,10 +135,11 @@ struct EntryCase {
     std::string keys;  // the entry before its TAB, position, TAB and TxnLineID
 };
 
-sort::LineFields Fields(std::string item, std::string desc) {
+// The fields view their texts: literals and the long texts below, which outlive every test.
+sort::LineFields Fields(std::string_view item, std::string_view desc) {
     sort::LineFields f;
-    f.ItemFullName = std::move(item);
-    f.Desc = std::move(desc);
+    f.ItemFullName = item;
+    f.Desc = desc;
     f.TxnLineID = "L-7";
     return f;
 }
@@ -283,6 +284,52 @@ TEST_P(EntryText, IsTheKeysThenThePositionAndTheTxnLineID) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EntryText, ::testing::ValuesIn(EntryCases));
 
+// The key a run orders by is made without the entry's text: it must be the compact key of that
+// text for every kind of criterion, letter case, blank run, inherited item name and position.
+TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
+    std::vector<sort::LineFields> lines = {
+        Fields("", "heading"),
+        WithCustomFields(Priced(Fields("Parts:Bolt ", "Hex  bolt "))),
+        Fields("", "note\tafter a TAB"),
+        Fields("Parts:", " leading blank"),
+        Fields("Straße:ıtem K", "Café ıtem K"),
+        Fields(LongItem, LongDesc),
+        Fields("Parts:Bolt", ""),
+        Fields("Broken \xC3", "\xE2\x84 stray"),
+    };
+    lines[6].TxnLineID = "ends in blanks  ";
+    const std::vector<std::array<std::string, 5>> criteria_sets = {
+        {},
+        {"Item Name", "Desc"},
+        {"Item Full Name", "", "Bin", "Qty"},
+        {"Desc", "Item Name", "Item Full Name", "Color", "Amount"},
+        {"Price", "Item Name"},
+    };
+    for (const auto& criteria : criteria_sets) {
+        for (const bool keep_blank_items : {false, true}) {
+            for (const bool case_sensitive : {false, true}) {
+                SortSettings settings;
+                settings.criteria = criteria;
+                settings.case_sensitive.fill(case_sensitive);
+                settings.keep_blank_items = keep_blank_items;
+                sort::EntryBuilder texts{settings, {}};
+                sort::EntryBuilder keys{settings, {}};
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    const int position = static_cast<int>(i) * 4999;
+                    std::string expected;
+                    sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
+                    std::string key = "before";
+                    keys.AppendSortKey(key, lines[i], position);
+                    EXPECT_EQ(key, "before" + expected)
+                        << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
+                        << " case " << case_sensitive << " line " << i;
+                    EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
+                }
+            }
+        }
+    }
+}
+
 class EntryBuilding : public SortTest {
 protected:
     SortSettings ItemName(bool keep_blank_items, const char* criterion = "Item Name") {
@@ -373,6 +420,15 @@ const PlanCase PlanCases[] = {
      Line("3", "Wicks", "ABC") + Line("2", "Wicks", "AB C") + Line("1", "Wicks", "AB"),
      "SSS",
      {"1", "2", "3"}},
+    {"keys that begin alike are ordered by what follows",
+     {"Desc"},
+     {},
+     false,
+     Line("zinc", "Wicks", "Part number 12, zinc plated") +
+         Line("brass", "Wicks", "Part number 12, brass") +
+         Line("one", "Wicks", "Part number 1, zinc"),
+     "SSS",
+     {"one", "brass", "zinc"}},
     {"letter case ignored even with the case option: the position decides",
      {"Item Name"},
      {true},
@@ -459,7 +515,7 @@ TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
     EXPECT_EQ(RolesOf(plan), c.roles);
     std::vector<std::string> order;
     for (const sort::OrderedLine& entry : plan.OrderingList)
-        order.push_back(plan.Fields[entry.Position].TxnLineID);
+        order.emplace_back(plan.Fields[entry.Position].TxnLineID);
     EXPECT_EQ(order, c.order);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));

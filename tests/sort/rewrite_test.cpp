@@ -283,6 +283,162 @@ TEST_F(Rewrite, ASortLetsGoOfTheQueriedTransaction) {
     EXPECT_EQ(Stored(TxnKind::Invoice, "1001").lines.size(), lines);
 }
 
+// Hand-made lines that take every road through the keys and the writing: blank items kept (a
+// line without an item inherits the one above), a custom-field and a number criterion, texts
+// beyond ASCII and with characters to escape, a value the package wrote in a form of its own, a
+// rate percentage, a service date, an Other1, and lines that stay; one blank line after each.
+const std::string VariedLines =
+    Line("L-1", "Lanterns:Ship's Lantern", "Façade &amp; &lt;trim&gt;",
+         "<Quantity>2</Quantity><Rate>210</Rate><Amount>420.0</Amount>" +
+             CustomField("Bin", "B-7")) +
+    Line("L-2", "", "about the lantern above") +
+    Line("L-3", "Labor:Repair", "Repair \"rush\"",
+         "<Quantity>1.50</Quantity><Rate>55</Rate><Amount>82.50</Amount>"
+         "<ServiceDate>2026-03-02</ServiceDate><Other1>rush</Other1>" +
+             CustomField("Bin", "A-1")) +
+    Line("sub", "Subtotal", "Subtotal") + GroupLine("G") +
+    Line("L-4", "Trade Discount", "Trade discount",
+         "<RatePercent>-10</RatePercent><Amount>-10.00</Amount>") +
+    Line("L-5", "Burner", "Brass burner  assembly",
+         "<Quantity>6</Quantity><Rate>24</Rate><Amount>144.00</Amount>"
+         "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef>" +
+             CustomField("Bin", "a-1")) +
+    Line("L-6", "Straße", "", "<Quantity>6</Quantity>");
+
+// The varied lines above as written: sorted by custom field, item name (letter case kept) and
+// quantity, a blank line after each sorted line.
+const std::string ExpectedVariedModifyText = R"(<?xml version="1.0" encoding="utf-8"?>
+<?qbxml version="7.0"?>
+<QBXML>
+  <QBXMLMsgsRq onError="continueOnError">
+    <InvoiceModRq requestID="1">
+      <InvoiceMod>
+        <TxnID>141-1767225600</TxnID>
+        <EditSequence>1767225701</EditSequence>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc>about the lantern above</Desc>
+          <Rate></Rate>
+          <SalesTaxCodeRef>
+            <FullName></FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc></Desc>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Stra&#223;e</FullName>
+          </ItemRef>
+          <Desc></Desc>
+          <Quantity>6</Quantity>
+          <Rate></Rate>
+          <SalesTaxCodeRef>
+            <FullName></FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc></Desc>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Trade Discount</FullName>
+          </ItemRef>
+          <Desc>Trade discount</Desc>
+          <RatePercent>-10</RatePercent>
+          <Amount>-10.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName></FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc></Desc>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>sub</TxnLineID>
+        </InvoiceLineMod>
+        <InvoiceLineGroupMod>
+          <TxnLineID>G</TxnLineID>
+        </InvoiceLineGroupMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Burner</FullName>
+          </ItemRef>
+          <Desc>Brass burner  assembly</Desc>
+          <Quantity>6</Quantity>
+          <Rate>24</Rate>
+          <Amount>144.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName>Tax</FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc></Desc>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Labor:Repair</FullName>
+          </ItemRef>
+          <Desc>Repair &quot;rush&quot;</Desc>
+          <Quantity>1.5</Quantity>
+          <Rate>55</Rate>
+          <Amount>82.50</Amount>
+          <ServiceDate>2026-03-02</ServiceDate>
+          <SalesTaxCodeRef>
+            <FullName></FullName>
+          </SalesTaxCodeRef>
+          <Other1>rush</Other1>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc></Desc>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <ItemRef>
+            <FullName>Lanterns:Ship&apos;s Lantern</FullName>
+          </ItemRef>
+          <Desc>Fa&#231;ade &amp; &lt;trim&gt;</Desc>
+          <Quantity>2</Quantity>
+          <Rate>210</Rate>
+          <Amount>420.00</Amount>
+          <SalesTaxCodeRef>
+            <FullName></FullName>
+          </SalesTaxCodeRef>
+        </InvoiceLineMod>
+        <InvoiceLineMod>
+          <TxnLineID>-1</TxnLineID>
+          <Desc></Desc>
+        </InvoiceLineMod>
+      </InvoiceMod>
+    </InvoiceModRq>
+  </QBXMLMsgsRq>
+</QBXML>
+)";
+
+TEST_F(Rewrite, TheModifyRequestOfVariedLinesIsTheSameTextByteForByte) {
+    LoadItemCache();
+    Fetch(TxnKind::Invoice, "1001");
+    const qb::SdkCollection lines = LinesOf(TxnKind::Invoice, VariedLines);
+    sort::SortSettings settings;
+    settings.criteria = {"Bin", "Item Name", "Qty"};
+    settings.case_sensitive = {false, true};
+    settings.keep_blank_items = true;
+    settings.blank_lines = sort::BlankLinePlacement::After;
+    settings.blank_line_count = 1;
+    std::vector<sort::RequestLine> written;
+    ASSERT_TRUE(sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
+    EXPECT_EQ(qb::session().MsgSetRq->ToXMLString(), ExpectedVariedModifyText);
+}
+
 TEST_F(Rewrite, ASortedLineWithoutDescriptionRateOrTaxCodeStaysWithoutThem) {
     LoadItemCache();
     Set("cboSortField", "Item Name", 0);

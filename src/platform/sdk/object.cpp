@@ -444,6 +444,13 @@ std::string Object::GetAsString() const {
     return CurrentText();
 }
 
+std::optional<std::string_view> Object::HeldTextView() const {
+    RequireKind(spec_->kind == Kind::Value, "GetAsString");
+    if (held_ == Held::Nothing) return std::string_view();
+    if (held_ == Held::Text) return HeldText();
+    return std::nullopt;
+}
+
 int Object::GetMaxLength() const {
     RequireKind(spec_->kind == Kind::Value, "GetMaxLength");
     return spec_->maxLength;

@@ -20,6 +20,7 @@
 // are valid while some handle of their tree is. A tree belongs to one thread.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,10 @@ public:
     void SetEmpty();  // written as an empty element, which clears the field in a modify request
     Value GetValue() const;
     std::string GetAsString() const;
+    // GetAsString's text without a copy, when the member keeps its value as that text (as read
+    // values mostly are) or holds nothing; nullopt when it holds a value GetAsString writes out.
+    // The text lives as long as the tree.
+    std::optional<std::string_view> HeldTextView() const;
     int GetMaxLength() const;  // in characters; 0 for members without a limit
 
     // Lists: Add for lists of values, Append for lists of aggregates and ORs. GetAt counts from 0
