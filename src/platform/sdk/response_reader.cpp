@@ -297,9 +297,9 @@ private:
 
     // After "</": the name, which must be `name`, and '>'.
     void EndTag(std::string_view name) {
-        if (static_cast<std::size_t>(end_ - at_) <= name.size()) throw NotTaken{};
-        for (std::size_t i = 0; i < name.size(); ++i) {  // names are short: no call for it
-            if (at_[i] != name[i]) throw NotTaken{};
+        if (static_cast<std::size_t>(end_ - at_) <= name.size() ||
+            !schema::SameBytes(at_, name.data(), name.size())) {
+            throw NotTaken{};
         }
         at_ += name.size();
         if (*at_ != '>') {
