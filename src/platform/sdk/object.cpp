@@ -85,6 +85,7 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
     }
 
     std::size_t used = 0;  // bytes handed out
+    std::shared_ptr<const std::string> document;  // the text a response tree's values view
 
 private:
     struct Block {
@@ -369,6 +370,10 @@ const Object& Object::operator[](std::string_view member) const {
                                       std::string(Name()) + " carries no " + std::string(member));
     }
     return *found;
+}
+
+void Object::KeepDocument(std::shared_ptr<const std::string> document) {
+    arena_->document = std::move(document);
 }
 
 void Object::StoreText(std::string_view text) {

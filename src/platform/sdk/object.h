@@ -141,6 +141,8 @@ private:
     Object& Child(std::size_t slot);
     Object& NewItem();
     void MarkContent();
+    // Keeps `document` as long as the tree lives, so that values read from it may view its text.
+    void KeepDocument(std::shared_ptr<const std::string> document);
     void StoreText(std::string_view text);
     std::string CurrentText() const;
     std::string_view Owner() const;

@@ -66,7 +66,11 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::shared_ptr<const std::string> document)
+        : document_(std::move(document)),
+          begin_(document_->data()),
+          at_(begin_),
+          end_(begin_ + document_->size()) {}
 
     void Document(std::vector<ReadResponse>& out) {
         SkipProlog();
@@ -114,7 +118,7 @@ private:
             if (!Closed()) Skip(name, depth);
             return;
         }
-        response.envelope = ObjectIo::NewEnvelope(*kind->envelope);
+        response.envelope = ObjectIo::NewEnvelope(*kind->envelope, document_);
         if (!Closed()) Container(*response.envelope, name, depth);
     }
 
@@ -125,7 +129,8 @@ private:
             if (!target) {
                 if (!Closed()) Skip(element, inner);
             } else if (ObjectIo::IsValue(*target)) {
-                ObjectIo::ReadValueText(*target, Closed() ? std::string_view() : Value(element));
+                const std::string_view text = Closed() ? std::string_view() : Value(element);
+                ObjectIo::ReadValueText(*target, text, InDocument(text));
             } else if (!Closed()) {
                 Container(*target, element, inner);
             }
@@ -165,6 +170,11 @@ private:
             if (!IsNameStart(Peek())) throw NotTaken{};  // comments, CDATA, instructions
             child(Name(), depth);
         }
+    }
+
+    // Whether `text` lies in the document (not in a buffer of decoded text).
+    bool InDocument(std::string_view text) const {
+        return text.data() >= begin_ && text.data() + text.size() <= end_;
     }
 
     // A value element's text, up to and past its end tag. Text of whitespace alone, as
@@ -343,6 +353,8 @@ private:
         return true;
     }
 
+    const std::shared_ptr<const std::string> document_;  // kept by every envelope read from it
+    const char* const begin_;
     const char* at_;
     const char* end_;
     std::string decoded_;  // a value's text with its references read, reused
@@ -357,12 +369,13 @@ const std::string* ReadResponse::Attribute(std::string_view attribute) const {
     return nullptr;
 }
 
-bool ReadResponsesInOnePass(std::string_view qbxml, std::vector<ReadResponse>& out) {
+bool ReadResponsesInOnePass(std::shared_ptr<const std::string> document,
+                            std::vector<ReadResponse>& out) {
     out.clear();
     // A NUL byte ends the text for the careful reader, which then reads it differently.
-    if (std::memchr(qbxml.data(), '\0', qbxml.size())) return false;
+    if (std::memchr(document->data(), '\0', document->size())) return false;
     try {
-        Reader(qbxml).Document(out);
+        Reader(std::move(document)).Document(out);
         return true;
     } catch (const NotTaken&) {
         return false;

@@ -31,6 +31,10 @@ const std::string kLine =
     "<DataExtType>STR255TYPE</DataExtType><DataExtValue>B-2</DataExtValue></DataExtRet>"
     "</InvoiceLineRet>";
 
+bool ReadInOnePass(const std::string& text, std::vector<ReadResponse>& read) {
+    return ReadResponsesInOnePass(std::make_shared<const std::string>(text), read);
+}
+
 struct Careful {
     std::string objects;
     std::string status;
@@ -91,7 +95,7 @@ TEST(SdkOnePassReader, GivesWhatTheCarefulReaderGivesOrLeavesTheDocumentToIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         std::vector<ReadResponse> read;
-        ASSERT_EQ(ReadResponsesInOnePass(row.text, read), row.taken);
+        ASSERT_EQ(ReadInOnePass(row.text, read), row.taken);
         const auto set = ResponseMsgSet::FromXMLString(row.text);  // either way it is read
         ASSERT_EQ(set->GetResponseList().Count(), 1);
         const Careful careful = ReadCarefully(row.text);
@@ -123,12 +127,12 @@ TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         std::vector<ReadResponse> read;
-        EXPECT_FALSE(ReadResponsesInOnePass(text, read));
+        EXPECT_FALSE(ReadInOnePass(text, read));
     }
     std::string withNul = InvoiceAnswer("<Memo>ab</Memo>");  // the careful reader stops at NUL
     withNul[withNul.find("ab") + 1] = '\0';
     std::vector<ReadResponse> read;
-    EXPECT_FALSE(ReadResponsesInOnePass(withNul, read));
+    EXPECT_FALSE(ReadInOnePass(withNul, read));
 }
 
 namespace {
@@ -293,10 +297,10 @@ NewerThingRs type=0 code=0 severity= message= id=4 iterator= remaining=0 count=0
 (no record)
 )";
     std::vector<ReadResponse> read;
-    ASSERT_TRUE(ReadResponsesInOnePass(kVariedAnswer, read));
+    ASSERT_TRUE(ReadInOnePass(kVariedAnswer, read));
     EXPECT_EQ(Dump(*ResponseMsgSet::FromXMLString(kVariedAnswer)), golden);
     std::string withComment = kVariedAnswer;  // which only the careful reader takes
     withComment.insert(withComment.find("<CustomerQueryRs"), "<!-- the second -->");
-    ASSERT_FALSE(ReadResponsesInOnePass(withComment, read));
+    ASSERT_FALSE(ReadInOnePass(withComment, read));
     EXPECT_EQ(Dump(*ResponseMsgSet::FromXMLString(withComment)), golden);
 }
