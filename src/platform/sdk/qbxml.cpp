@@ -362,10 +362,6 @@ Object* ObjectIo::EnterElement(Object& container, std::string_view element) {
     return ObjectIoDetail::Enter(container, element);
 }
 
-bool ObjectIo::IsValue(const Object& object) {
-    return object.spec_->kind == Kind::Value;
-}
-
 void ObjectIo::ReadValueText(Object& value, std::string_view text, bool inDocument) {
     ObjectIoDetail::ReadValue(value, text, inDocument);
 }

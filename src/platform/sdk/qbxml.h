@@ -32,7 +32,7 @@ struct ObjectIo {
     static std::shared_ptr<Object> NewEnvelope(const schema::Member& envelope,
                                                std::shared_ptr<const std::string> document);
     static Object* EnterElement(Object& container, std::string_view element);
-    static bool IsValue(const Object& object);
+    static bool IsValue(const Object& object) { return object.spec_->kind == schema::Kind::Value; }
     static void ReadValueText(Object& value, std::string_view text, bool inDocument);
     // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects take
     // several times the room of their qbXML. Reserved room that is not written costs nothing.

@@ -1,6 +1,7 @@
 #include "platform/sdk/response_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -39,10 +40,10 @@ bool IsNameChar(char c) {
 }
 
 // The bytes that end a run of plain text: markup, a reference, a carriage return (read as a
-// line feed, as XML asks).
+// line feed, as XML asks), and the NUL after the document's last byte.
 constexpr auto kTextStop = [] {
     std::array<bool, 256> stop{};
-    stop['<'] = stop['&'] = stop['\r'] = true;
+    stop['<'] = stop['&'] = stop['\r'] = stop['\0'] = true;
     return stop;
 }();
 
@@ -125,7 +126,7 @@ private:
     void Container(Object& container, std::string_view name, int depth) {
         Content(name, depth + 1, [&](std::string_view element, int inner) {
             Object* target = ObjectIo::EnterElement(container, element);
-            Attributes(nullptr);
+            if (*at_ != '>') Attributes(nullptr);  // most elements have none
             if (!target) {
                 if (!Closed()) Skip(element, inner);
             } else if (ObjectIo::IsValue(*target)) {
@@ -197,22 +198,31 @@ private:
         return {};
     }
 
-    // Past text up to the next '<', '&' or CR: eight bytes at a time while none is among them.
+    // Past text up to the next '<', '&' or CR: eight bytes at a time, and in the word that
+    // holds one, straight to the first.
     void SkipPlainText() {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        // The lowest byte marked is a zero byte (marks above a zero byte may be false).
+        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
         const char* at = at_;  // a local: stores through char pointers would reload a member
         while (end_ - at >= 8) {
             std::uint64_t word;
             std::memcpy(&word, at, 8);
-            if (hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '&')) |
-                hasZeroByte(word ^ (kOnes * '\r'))) {
+            const std::uint64_t stops = zeroBytes(word ^ (kOnes * '<')) |
+                                        zeroBytes(word ^ (kOnes * '&')) |
+                                        zeroBytes(word ^ (kOnes * '\r'));
+            if (stops) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    at += std::countr_zero(stops) / 8;  // the first byte in the text is lowest
+                    at_ = at;
+                    return;
+                }
                 break;
             }
             at += 8;
         }
-        while (at < end_ && !kTextStop[static_cast<unsigned char>(*at)]) ++at;
+        while (!kTextStop[static_cast<unsigned char>(*at)]) ++at;  // the NUL at the end stops
         at_ = at;
     }
 
@@ -325,7 +335,7 @@ private:
         const char* const start = at_;
         if (start == end_ || !IsNameStart(*start)) throw NotTaken{};
         const char* at = start + 1;
-        while (at < end_ && IsNameChar(*at)) ++at;
+        while (IsNameChar(*at)) ++at;  // the NUL at the end stops it
         at_ = at;
         return {start, static_cast<std::size_t>(at - start)};
     }
@@ -340,7 +350,7 @@ private:
     bool SkipSpace() {
         const char* const start = at_;
         const char* at = start;
-        while (at < end_ && IsSpace(*at)) ++at;
+        while (IsSpace(*at)) ++at;  // the NUL at the end stops it
         at_ = at;
         return at != start;
     }
@@ -353,7 +363,9 @@ private:
         return true;
     }
 
-    const std::shared_ptr<const std::string> document_;  // kept by every envelope read from it
+    // Kept by every envelope read from it. Its last byte is followed by a NUL (a std::string's),
+    // and it holds no other NUL, so scans of names, blanks and text stop at its end unchecked.
+    const std::shared_ptr<const std::string> document_;
     const char* const begin_;
     const char* at_;
     const char* end_;
