@@ -243,11 +243,6 @@ const schema::Definition& Object::Container(std::string_view member) const {
     return *spec_->def;
 }
 
-bool Object::IsList() const {
-    return spec_->kind == Kind::ValueList || spec_->kind == Kind::AggregateList ||
-           spec_->kind == Kind::ChoiceList;
-}
-
 Object& Object::Child(std::size_t slot) {
     const schema::Definition& def = *spec_->def;
     if (!children_.items) {

@@ -135,7 +135,11 @@ private:
     const schema::Route& RouteTo(MemberName& member) const;
     Object& Reach(const schema::Route& route, std::string_view member);
     const Object* Follow(const schema::Route& route) const;
-    bool IsList() const;
+    bool IsList() const {
+        return spec_->kind == schema::Kind::ValueList ||
+               spec_->kind == schema::Kind::AggregateList ||
+               spec_->kind == schema::Kind::ChoiceList;
+    }
     std::shared_ptr<Object> Handle(Object* object) const;
     Object* New(const schema::Member& spec, std::size_t slot);
     Object& Child(std::size_t slot);

@@ -261,12 +261,12 @@ struct ObjectIoDetail {
         Keep(o, text, inDocument);  // a name newer than the table: kept as its text
     }
 
-    static Object& Present(Object& o) {
+    // Marks `o`, a child of `parent`, as present (and an OR's alternative as chosen).
+    static void Present(Object& parent, Object& o) {
         o.hasContent_ = true;
-        if (o.parent_ && o.parent_->spec_->kind == Kind::Choice) {
-            o.parent_->selected_ = static_cast<std::int16_t>(o.slot_);
+        if (parent.spec_->kind == Kind::Choice) {
+            parent.selected_ = static_cast<std::int16_t>(o.slot_);
         }
-        return o;
     }
 
     static Object* Enter(Object& container, std::string_view element) {
@@ -277,8 +277,12 @@ struct ObjectIoDetail {
         Object* current = &container;
         for (std::size_t i = 0; i < found->length; ++i) {
             Object& next = current->Child(found->slots[i]);
-            Present(next);
-            current = next.IsList() ? &Present(next.NewItem()) : &next;
+            Present(*current, next);
+            current = &next;
+            if (next.IsList()) {
+                current = &next.NewItem();
+                Present(next, *current);
+            }
         }
         return current;
     }

@@ -157,8 +157,9 @@ private:
     void Content(std::string_view name, int depth, Child&& child) {
         if (depth > kDeepest) throw NotTaken{};
         for (;;) {
-            // Whatever lies before the next '<' (mostly indentation) is passed over.
-            if (at_ == end_ || *at_ != '<') {
+            // Whatever lies before the next '<' (mostly a line break) is passed over.
+            SkipSpace();
+            if (*at_ != '<') {
                 const char* open = static_cast<const char*>(std::memchr(at_, '<', end_ - at_));
                 if (!open) throw NotTaken{};
                 at_ = open;
@@ -240,9 +241,14 @@ private:
                 Take('\n');
             } else {
                 const char* run = at_;
-                while (at_ < end_ && *at_ != stop && !kTextStop[static_cast<unsigned char>(*at_)] &&
-                       !(attribute && IsSpace(*at_) && *at_ != ' ')) {
-                    ++at_;
+                if (attribute) {
+                    while (at_ < end_ && *at_ != stop &&
+                           !kTextStop[static_cast<unsigned char>(*at_)] &&
+                           !(IsSpace(*at_) && *at_ != ' ')) {
+                        ++at_;
+                    }
+                } else {
+                    SkipPlainText();  // a value's text stops where plain text does
                 }
                 out.append(run, at_);
             }
@@ -355,10 +361,10 @@ private:
         return at != start;
     }
 
-    char Peek() const { return at_ < end_ ? *at_ : '\0'; }
+    char Peek() const { return *at_; }  // the NUL after the document at its end
 
     bool Take(char c) {
-        if (at_ == end_ || *at_ != c) return false;
+        if (*at_ != c) return false;  // never a NUL: at the end of the document, false
         ++at_;
         return true;
     }
