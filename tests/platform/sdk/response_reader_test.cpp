@@ -155,7 +155,9 @@ const std::string kVariedAnswer =
     kLine +
     "<InvoiceLineGroupRet><TxnLineID>G-1</TxnLineID><ItemGroupRef><FullName>Kit</FullName>"
     "</ItemGroupRef><Quantity>2</Quantity><IsPrintItemsInGroup>true</IsPrintItemsInGroup>"
-    "<TotalAmount>10.00</TotalAmount>" + kLine + kLine +
+    "<TotalAmount>10.00</TotalAmount><InvoiceLineRet><TxnLineID>L-2</TxnLineID><ItemRef>"
+    "<FullName>Parts:Nut</FullName></ItemRef><Amount>-1.00</Amount></InvoiceLineRet>"
+    "<InvoiceLineRet><TxnLineID>L-3</TxnLineID><Quantity>0.5</Quantity></InvoiceLineRet>"
     "</InvoiceLineGroupRet>\n<InvoiceLineRet><TxnLineID>L-9</TxnLineID><Desc>  </Desc>"
     "<RatePercent>-5.5</RatePercent><ServiceDate>2024-02-29</ServiceDate><Other1>a\tb</Other1>"
     "</InvoiceLineRet>\n</InvoiceRet>\n</InvoiceQueryRs>\n"
@@ -236,38 +238,15 @@ three &lt;&#233;&#8364;&gt;</Memo>
     <IsPrintItemsInGroup>true</IsPrintItemsInGroup>
     <TotalAmount>10.00</TotalAmount>
     <InvoiceLineRet>
-      <TxnLineID>L-1</TxnLineID>
+      <TxnLineID>L-2</TxnLineID>
       <ItemRef>
-        <ListID>80-1</ListID>
-        <FullName>Parts:Bolt</FullName>
+        <FullName>Parts:Nut</FullName>
       </ItemRef>
-      <Desc>Hex bolt</Desc>
-      <Quantity>4</Quantity>
-      <Rate>1.5</Rate>
-      <Amount>6.00</Amount>
-      <DataExtRet>
-        <OwnerID>0</OwnerID>
-        <DataExtName>Bin</DataExtName>
-        <DataExtType>STR255TYPE</DataExtType>
-        <DataExtValue>B-2</DataExtValue>
-      </DataExtRet>
+      <Amount>-1.00</Amount>
     </InvoiceLineRet>
     <InvoiceLineRet>
-      <TxnLineID>L-1</TxnLineID>
-      <ItemRef>
-        <ListID>80-1</ListID>
-        <FullName>Parts:Bolt</FullName>
-      </ItemRef>
-      <Desc>Hex bolt</Desc>
-      <Quantity>4</Quantity>
-      <Rate>1.5</Rate>
-      <Amount>6.00</Amount>
-      <DataExtRet>
-        <OwnerID>0</OwnerID>
-        <DataExtName>Bin</DataExtName>
-        <DataExtType>STR255TYPE</DataExtType>
-        <DataExtValue>B-2</DataExtValue>
-      </DataExtRet>
+      <TxnLineID>L-3</TxnLineID>
+      <Quantity>0.5</Quantity>
     </InvoiceLineRet>
   </InvoiceLineGroupRet>
   <InvoiceLineRet>
