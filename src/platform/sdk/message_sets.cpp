@@ -114,7 +114,7 @@ const Response& ResponseList::GetAt(int index) const {
 
 std::shared_ptr<ResponseMsgSet> ResponseMsgSet::FromXMLString(std::string qbxml) {
     auto set = std::make_shared<ResponseMsgSet>();
-    set->text_ = std::move(qbxml);
+    set->text_ = std::make_shared<const std::string>(std::move(qbxml));
     try {
         if (set->ReadInOnePass()) return set;
     } catch (const platform::RunTimeError&) {
@@ -161,7 +161,7 @@ bool ResponseMsgSet::ReadInOnePass() {
 
 void ResponseMsgSet::ReadCarefully() {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text_.data(), text_.size());
+    const pugi::xml_parse_result parsed = document.load_buffer(text_->data(), text_->size());
     if (!parsed) Malformed(std::string(parsed.description()));
     const pugi::xml_node messages = document.child("QBXML").child("QBXMLMsgsRs");
     if (!messages) Malformed("no QBXML/QBXMLMsgsRs element");

@@ -96,7 +96,7 @@ public:
     static std::shared_ptr<ResponseMsgSet> FromXMLString(std::string qbxml);
 
     const ResponseList& GetResponseList() const { return list_; }
-    const std::string& ToXMLString() const { return text_; }
+    const std::string& ToXMLString() const { return *text_; }
 
 private:
     bool ReadInOnePass();  // false when the document is left to the careful reader
@@ -105,7 +105,7 @@ private:
     template <class AttributeOf>
     static void ReadStatus(Response& r, AttributeOf attribute);
 
-    std::string text_;
+    std::shared_ptr<const std::string> text_;  // shared with the trees read, which view it
     ResponseList list_;
 };
 

@@ -88,6 +88,7 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
     }
 
     std::size_t used = 0;  // bytes handed out
+    std::shared_ptr<const std::string> document;  // the text a response tree's values view
 
 private:
     struct Block {
@@ -245,11 +246,6 @@ const schema::Definition& Object::Container(std::string_view member) const {
     return *spec_->def;
 }
 
-bool Object::IsList() const {
-    return spec_->kind == Kind::ValueList || spec_->kind == Kind::AggregateList ||
-           spec_->kind == Kind::ChoiceList;
-}
-
 Object& Object::Child(std::size_t slot) {
     const schema::Definition& def = *spec_->def;
     if (!children_.items) {
@@ -372,6 +368,10 @@ const Object& Object::operator[](std::string_view member) const {
                                       std::string(Name()) + " carries no " + std::string(member));
     }
     return *found;
+}
+
+void Object::KeepDocument(std::shared_ptr<const std::string> document) {
+    arena_->document = std::move(document);
 }
 
 void Object::StoreText(std::string_view text) {

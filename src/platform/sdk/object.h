@@ -140,12 +140,18 @@ private:
     const schema::Route& RouteTo(MemberName& member) const;
     Object& Reach(const schema::Route& route, std::string_view member);
     const Object* Follow(const schema::Route& route) const;
-    bool IsList() const;
+    bool IsList() const {
+        return spec_->kind == schema::Kind::ValueList ||
+               spec_->kind == schema::Kind::AggregateList ||
+               spec_->kind == schema::Kind::ChoiceList;
+    }
     std::shared_ptr<Object> Handle(Object* object) const;
     Object* New(const schema::Member& spec, std::size_t slot);
     Object& Child(std::size_t slot);
     Object& NewItem();
     void MarkContent();
+    // Keeps `document` as long as the tree lives, so that values read from it may view its text.
+    void KeepDocument(std::shared_ptr<const std::string> document);
     void StoreText(std::string_view text);
     std::string CurrentText() const;
     std::string_view Owner() const;

@@ -228,11 +228,22 @@ struct ObjectIoDetail {
         out += o.spec_->closeTag;
     }
 
-    static void ReadValue(Object& o, std::string_view text) {
+    // A text that lies in the document the tree keeps is viewed where it lies.
+    static void Keep(Object& o, std::string_view text, bool inDocument) {
+        if (!inDocument) {
+            o.StoreText(text);
+            return;
+        }
+        o.payload_.text = text.data();
+        o.textSize_ = static_cast<std::uint32_t>(text.size());
+        o.held_ = Object::Held::Text;
+    }
+
+    static void ReadValue(Object& o, std::string_view text, bool inDocument) {
         const schema::Member& m = *o.spec_;
         o.state_ = Object::State::Set;
         if (IsTextMember(m) || IsCanonicalText(m, text)) {
-            o.StoreText(text);
+            Keep(o, text, inDocument);
             return;
         }
         text = Trimmed(text);
@@ -247,15 +258,15 @@ struct ObjectIoDetail {
                                              std::string(text) +
                                              "', which is not a value of its type");
         }
-        o.StoreText(text);  // a name newer than the table: kept as its text
+        Keep(o, text, inDocument);  // a name newer than the table: kept as its text
     }
 
-    static Object& Present(Object& o) {
+    // Marks `o`, a child of `parent`, as present (and an OR's alternative as chosen).
+    static void Present(Object& parent, Object& o) {
         o.hasContent_ = true;
-        if (o.parent_ && o.parent_->spec_->kind == Kind::Choice) {
-            o.parent_->selected_ = static_cast<std::int16_t>(o.slot_);
+        if (parent.spec_->kind == Kind::Choice) {
+            parent.selected_ = static_cast<std::int16_t>(o.slot_);
         }
-        return o;
     }
 
     static Object* Enter(Object& container, std::string_view element) {
@@ -266,8 +277,12 @@ struct ObjectIoDetail {
         Object* current = &container;
         for (std::size_t i = 0; i < found->length; ++i) {
             Object& next = current->Child(found->slots[i]);
-            Present(next);
-            current = next.IsList() ? &Present(next.NewItem()) : &next;
+            Present(*current, next);
+            current = &next;
+            if (next.IsList()) {
+                current = &next.NewItem();
+                Present(next, *current);
+            }
         }
         return current;
     }
@@ -278,7 +293,7 @@ struct ObjectIoDetail {
             Object* target = Enter(container, child.name());
             if (!target) continue;
             if (target->spec_->kind == Kind::Value) {
-                ReadValue(*target, child.text().get());
+                ReadValue(*target, child.text().get(), false);
             } else {
                 Fill(*target, child);
             }
@@ -332,15 +347,17 @@ void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, s
     ObjectIoDetail::EndTag(def.name, out, depth);
 }
 
-std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope) {
+std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope,
+                                              std::shared_ptr<const std::string> document) {
     auto root = Object::MakeRoot(envelope, schema::kAnyVersion);
     root->hasContent_ = true;
+    if (document) root->KeepDocument(std::move(document));
     return root;
 }
 
 std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
                                        const pugi::xml_node& element) {
-    auto root = NewEnvelope(envelope);
+    auto root = NewEnvelope(envelope, nullptr);
     ObjectIoDetail::Fill(*root, element);
     return root;
 }
@@ -349,12 +366,8 @@ Object* ObjectIo::EnterElement(Object& container, std::string_view element) {
     return ObjectIoDetail::Enter(container, element);
 }
 
-bool ObjectIo::IsValue(const Object& object) {
-    return object.spec_->kind == Kind::Value;
-}
-
-void ObjectIo::ReadValueText(Object& value, std::string_view text) {
-    ObjectIoDetail::ReadValue(value, text);
+void ObjectIo::ReadValueText(Object& value, std::string_view text, bool inDocument) {
+    ObjectIoDetail::ReadValue(value, text, inDocument);
 }
 
 std::shared_ptr<const Object> ObjectIo::FirstChild(const Object& envelope) {

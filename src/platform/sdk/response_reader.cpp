@@ -1,6 +1,7 @@
 #include "platform/sdk/response_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -39,10 +40,10 @@ bool IsNameChar(char c) {
 }
 
 // The bytes that end a run of plain text: markup, a reference, a carriage return (read as a
-// line feed, as XML asks).
+// line feed, as XML asks), and the NUL after the document's last byte.
 constexpr auto kTextStop = [] {
     std::array<bool, 256> stop{};
-    stop['<'] = stop['&'] = stop['\r'] = true;
+    stop['<'] = stop['&'] = stop['\r'] = stop['\0'] = true;
     return stop;
 }();
 
@@ -66,7 +67,11 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::shared_ptr<const std::string> document)
+        : document_(std::move(document)),
+          begin_(document_->data()),
+          at_(begin_),
+          end_(begin_ + document_->size()) {}
 
     void Document(std::vector<ReadResponse>& out) {
         SkipProlog();
@@ -114,18 +119,19 @@ private:
             if (!Closed()) Skip(name, depth);
             return;
         }
-        response.envelope = ObjectIo::NewEnvelope(*kind->envelope);
+        response.envelope = ObjectIo::NewEnvelope(*kind->envelope, document_);
         if (!Closed()) Container(*response.envelope, name, depth);
     }
 
     void Container(Object& container, std::string_view name, int depth) {
         Content(name, depth + 1, [&](std::string_view element, int inner) {
             Object* target = ObjectIo::EnterElement(container, element);
-            Attributes(nullptr);
+            if (*at_ != '>') Attributes(nullptr);  // most elements have none
             if (!target) {
                 if (!Closed()) Skip(element, inner);
             } else if (ObjectIo::IsValue(*target)) {
-                ObjectIo::ReadValueText(*target, Closed() ? std::string_view() : Value(element));
+                const std::string_view text = Closed() ? std::string_view() : Value(element);
+                ObjectIo::ReadValueText(*target, text, InDocument(text));
             } else if (!Closed()) {
                 Container(*target, element, inner);
             }
@@ -151,8 +157,9 @@ private:
     void Content(std::string_view name, int depth, Child&& child) {
         if (depth > kDeepest) throw NotTaken{};
         for (;;) {
-            // Whatever lies before the next '<' (mostly indentation) is passed over.
-            if (at_ == end_ || *at_ != '<') {
+            // Whatever lies before the next '<' (mostly a line break) is passed over.
+            SkipSpace();
+            if (*at_ != '<') {
                 const char* open = static_cast<const char*>(std::memchr(at_, '<', end_ - at_));
                 if (!open) throw NotTaken{};
                 at_ = open;
@@ -165,6 +172,11 @@ private:
             if (!IsNameStart(Peek())) throw NotTaken{};  // comments, CDATA, instructions
             child(Name(), depth);
         }
+    }
+
+    // Whether `text` lies in the document (not in a buffer of decoded text).
+    bool InDocument(std::string_view text) const {
+        return text.data() >= begin_ && text.data() + text.size() <= end_;
     }
 
     // A value element's text, up to and past its end tag. Text of whitespace alone, as
@@ -187,22 +199,31 @@ private:
         return {};
     }
 
-    // Past text up to the next '<', '&' or CR: eight bytes at a time while none is among them.
+    // Past text up to the next '<', '&' or CR: eight bytes at a time, and in the word that
+    // holds one, straight to the first.
     void SkipPlainText() {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        // The lowest byte marked is a zero byte (marks above a zero byte may be false).
+        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
         const char* at = at_;  // a local: stores through char pointers would reload a member
         while (end_ - at >= 8) {
             std::uint64_t word;
             std::memcpy(&word, at, 8);
-            if (hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '&')) |
-                hasZeroByte(word ^ (kOnes * '\r'))) {
+            const std::uint64_t stops = zeroBytes(word ^ (kOnes * '<')) |
+                                        zeroBytes(word ^ (kOnes * '&')) |
+                                        zeroBytes(word ^ (kOnes * '\r'));
+            if (stops) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    at += std::countr_zero(stops) / 8;  // the first byte in the text is lowest
+                    at_ = at;
+                    return;
+                }
                 break;
             }
             at += 8;
         }
-        while (at < end_ && !kTextStop[static_cast<unsigned char>(*at)]) ++at;
+        while (!kTextStop[static_cast<unsigned char>(*at)]) ++at;  // the NUL at the end stops
         at_ = at;
     }
 
@@ -220,9 +241,14 @@ private:
                 Take('\n');
             } else {
                 const char* run = at_;
-                while (at_ < end_ && *at_ != stop && !kTextStop[static_cast<unsigned char>(*at_)] &&
-                       !(attribute && IsSpace(*at_) && *at_ != ' ')) {
-                    ++at_;
+                if (attribute) {
+                    while (at_ < end_ && *at_ != stop &&
+                           !kTextStop[static_cast<unsigned char>(*at_)] &&
+                           !(IsSpace(*at_) && *at_ != ' ')) {
+                        ++at_;
+                    }
+                } else {
+                    SkipPlainText();  // a value's text stops where plain text does
                 }
                 out.append(run, at_);
             }
@@ -297,9 +323,9 @@ private:
 
     // After "</": the name, which must be `name`, and '>'.
     void EndTag(std::string_view name) {
-        if (static_cast<std::size_t>(end_ - at_) <= name.size()) throw NotTaken{};
-        for (std::size_t i = 0; i < name.size(); ++i) {  // names are short: no call for it
-            if (at_[i] != name[i]) throw NotTaken{};
+        if (static_cast<std::size_t>(end_ - at_) <= name.size() ||
+            !schema::SameBytes(at_, name.data(), name.size())) {
+            throw NotTaken{};
         }
         at_ += name.size();
         if (*at_ != '>') {
@@ -315,7 +341,7 @@ private:
         const char* const start = at_;
         if (start == end_ || !IsNameStart(*start)) throw NotTaken{};
         const char* at = start + 1;
-        while (at < end_ && IsNameChar(*at)) ++at;
+        while (IsNameChar(*at)) ++at;  // the NUL at the end stops it
         at_ = at;
         return {start, static_cast<std::size_t>(at - start)};
     }
@@ -330,19 +356,23 @@ private:
     bool SkipSpace() {
         const char* const start = at_;
         const char* at = start;
-        while (at < end_ && IsSpace(*at)) ++at;
+        while (IsSpace(*at)) ++at;  // the NUL at the end stops it
         at_ = at;
         return at != start;
     }
 
-    char Peek() const { return at_ < end_ ? *at_ : '\0'; }
+    char Peek() const { return *at_; }  // the NUL after the document at its end
 
     bool Take(char c) {
-        if (at_ == end_ || *at_ != c) return false;
+        if (*at_ != c) return false;  // never a NUL: at the end of the document, false
         ++at_;
         return true;
     }
 
+    // Kept by every envelope read from it. Its last byte is followed by a NUL (a std::string's),
+    // and it holds no other NUL, so scans of names, blanks and text stop at its end unchecked.
+    const std::shared_ptr<const std::string> document_;
+    const char* const begin_;
     const char* at_;
     const char* end_;
     std::string decoded_;  // a value's text with its references read, reused
@@ -357,12 +387,13 @@ const std::string* ReadResponse::Attribute(std::string_view attribute) const {
     return nullptr;
 }
 
-bool ReadResponsesInOnePass(std::string_view qbxml, std::vector<ReadResponse>& out) {
+bool ReadResponsesInOnePass(std::shared_ptr<const std::string> document,
+                            std::vector<ReadResponse>& out) {
     out.clear();
     // A NUL byte ends the text for the careful reader, which then reads it differently.
-    if (std::memchr(qbxml.data(), '\0', qbxml.size())) return false;
+    if (std::memchr(document->data(), '\0', document->size())) return false;
     try {
-        Reader(qbxml).Document(out);
+        Reader(std::move(document)).Document(out);
         return true;
     } catch (const NotTaken&) {
         return false;

@@ -24,8 +24,10 @@ struct ReadResponse {
     const std::string* Attribute(std::string_view attribute) const;
 };
 
-// The responses of the QBXML/QBXMLMsgsRs element of `qbxml`, in order; false when the document
-// is not one this reader takes (then `out` holds nothing useful).
-bool ReadResponsesInOnePass(std::string_view qbxml, std::vector<ReadResponse>& out);
+// The responses of the QBXML/QBXMLMsgsRs element of `document`, in order; false when the
+// document is not one this reader takes (then `out` holds nothing useful). Every envelope read
+// keeps the document, whose text its values view rather than copy.
+bool ReadResponsesInOnePass(std::shared_ptr<const std::string> document,
+                            std::vector<ReadResponse>& out);
 
 }  // namespace sdk

@@ -6,6 +6,7 @@
 // requests and records.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,30 @@ struct Route {
     std::array<std::uint16_t, 6> slots{};
 };
 
+// Whether the `n` bytes at `a` and at `b` are the same. Names are short: a few words loaded
+// (overlapping where `n` is no multiple of their size) beat a call to memcmp or a loop of bytes.
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+    const auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    const auto half = [](const char* at) {
+        std::uint32_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (word(a + i) != word(b + i)) return false;
+        }
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    // One to three bytes: the first, middle and last are all of them.
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 // The names of one definition (its members, or the elements a response may carry) and where
 // each leads. Definitions have a few dozen names at most, so a small open-addressing table with
 // a cheap hash beats std::unordered_map on the path every member access takes.
@@ -101,13 +126,8 @@ private:
         return name.size() * 0x9E37u + at(0) * 31u + at(name.size() / 2) * 131u +
                at(name.size() - 1) * 7u;
     }
-    // Names are short: compared here rather than by a call to memcmp.
     static bool Same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
+        return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
     }
     std::vector<Entry> entries_;  // a power of two in size, at most half full
     std::size_t count_ = 0;

@@ -31,6 +31,10 @@ const std::string kLine =
     "<DataExtType>STR255TYPE</DataExtType><DataExtValue>B-2</DataExtValue></DataExtRet>"
     "</InvoiceLineRet>";
 
+bool ReadInOnePass(const std::string& text, std::vector<ReadResponse>& read) {
+    return ReadResponsesInOnePass(std::make_shared<const std::string>(text), read);
+}
+
 struct Careful {
     std::string objects;
     std::string status;
@@ -91,7 +95,7 @@ TEST(SdkOnePassReader, GivesWhatTheCarefulReaderGivesOrLeavesTheDocumentToIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         std::vector<ReadResponse> read;
-        ASSERT_EQ(ReadResponsesInOnePass(row.text, read), row.taken);
+        ASSERT_EQ(ReadInOnePass(row.text, read), row.taken);
         const auto set = ResponseMsgSet::FromXMLString(row.text);  // either way it is read
         ASSERT_EQ(set->GetResponseList().Count(), 1);
         const Careful careful = ReadCarefully(row.text);
@@ -123,10 +127,159 @@ TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         std::vector<ReadResponse> read;
-        EXPECT_FALSE(ReadResponsesInOnePass(text, read));
+        EXPECT_FALSE(ReadInOnePass(text, read));
     }
     std::string withNul = InvoiceAnswer("<Memo>ab</Memo>");  // the careful reader stops at NUL
     withNul[withNul.find("ab") + 1] = '\0';
     std::vector<ReadResponse> read;
-    EXPECT_FALSE(ReadResponsesInOnePass(withNul, read));
+    EXPECT_FALSE(ReadInOnePass(withNul, read));
+}
+
+namespace {
+
+// An answer of several responses with most of what the package writes: records, lines and
+// group lines, lists, references in values and attributes, line breaks, values not in their
+// written form, dates and times, enumerations, elements newer than the schema, an error
+// response without a record and a response the schema lacks.
+const std::string kVariedAnswer =
+    "<?xml version=\"1.0\" ?>\n<?qbxml version=\"7.0\"?>\n<QBXML>\n<QBXMLMsgsRs>\n"
+    "<InvoiceQueryRs requestID=\"1\" statusCode=\"0\" statusSeverity=\"Info\" "
+    "statusMessage=\"Status OK\" iteratorRemainingCount=\"3\" iteratorID=\"{it-1}\" "
+    "retCount=\"1\">\n<InvoiceRet>\n<TxnID>T-1</TxnID><TimeCreated>2024-02-03T04:05:06-08:00"
+    "</TimeCreated><EditSequence>1700000001</EditSequence><TxnNumber>+12</TxnNumber>\n"
+    "<CustomerRef><ListID>80-1</ListID><FullName>Smith &amp; Sons:Job 1</FullName>"
+    "</CustomerRef><TxnDate>2024-02-03</TxnDate><RefNumber >1001</RefNumber ><IsPending\n>"
+    "true</IsPending><PONumber/><Memo>one\r\ntwo\rthree &lt;&#233;&#x20AC;&gt;</Memo>"
+    "<Subtotal> 12.5 </Subtotal><SalesTaxPercentage>7.250</SalesTaxPercentage>"
+    "<IsPaid>false</IsPaid><NewThing a='1'><Inner>x<Deeper/></Inner></NewThing>\n" +
+    kLine +
+    "<InvoiceLineGroupRet><TxnLineID>G-1</TxnLineID><ItemGroupRef><FullName>Kit</FullName>"
+    "</ItemGroupRef><Quantity>2</Quantity><IsPrintItemsInGroup>true</IsPrintItemsInGroup>"
+    "<TotalAmount>10.00</TotalAmount><InvoiceLineRet><TxnLineID>L-2</TxnLineID><ItemRef>"
+    "<FullName>Parts:Nut</FullName></ItemRef><Amount>-1.00</Amount></InvoiceLineRet>"
+    "<InvoiceLineRet><TxnLineID>L-3</TxnLineID><Quantity>0.5</Quantity></InvoiceLineRet>"
+    "</InvoiceLineGroupRet>\n<InvoiceLineRet><TxnLineID>L-9</TxnLineID><Desc>  </Desc>"
+    "<RatePercent>-5.5</RatePercent><ServiceDate>2024-02-29</ServiceDate><Other1>a\tb</Other1>"
+    "</InvoiceLineRet>\n</InvoiceRet>\n</InvoiceQueryRs>\n"
+    "<CustomerQueryRs requestID='2' statusCode='0' statusSeverity='Info' "
+    "statusMessage='Object &quot;X&quot; &amp; &#233;'>\n<CustomerRet><ListID>80-1</ListID>"
+    "<FullName>Smith</FullName><Balance>1234.50</Balance><JobStatus>None</JobStatus>"
+    "</CustomerRet>\n<CustomerRet><ListID>80-2</ListID><FullName>Smith:Job 1</FullName>"
+    "<Sublevel>1</Sublevel><TotalBalance>0.00</TotalBalance></CustomerRet>\n"
+    "</CustomerQueryRs>\n<InvoiceModRs requestID=\"3\" statusCode=\"3120\" "
+    "statusSeverity=\"Error\" statusMessage=\"Object &quot;T-1&quot; not found.\"/>\n"
+    "<NewerThingRs requestID=\"4\" statusCode=\"0\"><Inner/></NewerThingRs>\n"
+    "</QBXMLMsgsRs>\n</QBXML>\n";
+
+std::string Dump(const ResponseMsgSet& set) {
+    std::string out;
+    const ResponseList& list = set.GetResponseList();
+    for (int i = 0; i < list.Count(); ++i) {
+        const Response& r = list.GetAt(i);
+        out += r.Name() + " type=" + std::to_string(r.Type()) +
+               " code=" + std::to_string(r.StatusCode()) + " severity=" + r.StatusSeverity() +
+               " message=" + r.StatusMessage() + " id=" + r.RequestID() +
+               " iterator=" + r.IteratorID() +
+               " remaining=" + std::to_string(r.IteratorRemainingCount()) +
+               " count=" + std::to_string(r.RetCount()) + "\n";
+        out += r.Detail() ? r.Detail()->ToXMLString() : "(no record)\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// The objects and statuses a varied answer gives, written out, as the reader has always given
+// them: any change to reading shows here, whichever reader takes the document.
+TEST(SdkOnePassReader, ReadsAVariedAnswerAsItAlwaysHas) {
+    const std::string golden = R"(InvoiceQueryRs type=1088 code=0 severity=Info message=Status OK id=1 iterator={it-1} remaining=3 count=1
+<InvoiceRet>
+  <TxnID>T-1</TxnID>
+  <TimeCreated>2024-02-03T04:05:06-08:00</TimeCreated>
+  <EditSequence>1700000001</EditSequence>
+  <TxnNumber>12</TxnNumber>
+  <CustomerRef>
+    <ListID>80-1</ListID>
+    <FullName>Smith &amp; Sons:Job 1</FullName>
+  </CustomerRef>
+  <TxnDate>2024-02-03</TxnDate>
+  <RefNumber>1001</RefNumber>
+  <IsPending>true</IsPending>
+  <PONumber></PONumber>
+  <Memo>one
+two
+three &lt;&#233;&#8364;&gt;</Memo>
+  <Subtotal>12.50</Subtotal>
+  <SalesTaxPercentage>7.25</SalesTaxPercentage>
+  <IsPaid>false</IsPaid>
+  <InvoiceLineRet>
+    <TxnLineID>L-1</TxnLineID>
+    <ItemRef>
+      <ListID>80-1</ListID>
+      <FullName>Parts:Bolt</FullName>
+    </ItemRef>
+    <Desc>Hex bolt</Desc>
+    <Quantity>4</Quantity>
+    <Rate>1.5</Rate>
+    <Amount>6.00</Amount>
+    <DataExtRet>
+      <OwnerID>0</OwnerID>
+      <DataExtName>Bin</DataExtName>
+      <DataExtType>STR255TYPE</DataExtType>
+      <DataExtValue>B-2</DataExtValue>
+    </DataExtRet>
+  </InvoiceLineRet>
+  <InvoiceLineGroupRet>
+    <TxnLineID>G-1</TxnLineID>
+    <ItemGroupRef>
+      <FullName>Kit</FullName>
+    </ItemGroupRef>
+    <Quantity>2</Quantity>
+    <IsPrintItemsInGroup>true</IsPrintItemsInGroup>
+    <TotalAmount>10.00</TotalAmount>
+    <InvoiceLineRet>
+      <TxnLineID>L-2</TxnLineID>
+      <ItemRef>
+        <FullName>Parts:Nut</FullName>
+      </ItemRef>
+      <Amount>-1.00</Amount>
+    </InvoiceLineRet>
+    <InvoiceLineRet>
+      <TxnLineID>L-3</TxnLineID>
+      <Quantity>0.5</Quantity>
+    </InvoiceLineRet>
+  </InvoiceLineGroupRet>
+  <InvoiceLineRet>
+    <TxnLineID>L-9</TxnLineID>
+    <Desc></Desc>
+    <RatePercent>-5.5</RatePercent>
+    <ServiceDate>2024-02-29</ServiceDate>
+    <Other1>a	b</Other1>
+  </InvoiceLineRet>
+</InvoiceRet>
+CustomerQueryRs type=1066 code=0 severity=Info message=Object "X" & é id=2 iterator= remaining=0 count=0
+<CustomerRet>
+  <ListID>80-1</ListID>
+  <FullName>Smith</FullName>
+  <Balance>1234.50</Balance>
+  <JobStatus>None</JobStatus>
+</CustomerRet>
+<CustomerRet>
+  <ListID>80-2</ListID>
+  <FullName>Smith:Job 1</FullName>
+  <Sublevel>1</Sublevel>
+  <TotalBalance>0.00</TotalBalance>
+</CustomerRet>
+InvoiceModRs type=1157 code=3120 severity=Error message=Object "T-1" not found. id=3 iterator= remaining=0 count=0
+(no record)
+NewerThingRs type=0 code=0 severity= message= id=4 iterator= remaining=0 count=0
+(no record)
+)";
+    std::vector<ReadResponse> read;
+    ASSERT_TRUE(ReadInOnePass(kVariedAnswer, read));
+    EXPECT_EQ(Dump(*ResponseMsgSet::FromXMLString(kVariedAnswer)), golden);
+    std::string withComment = kVariedAnswer;  // which only the careful reader takes
+    withComment.insert(withComment.find("<CustomerQueryRs"), "<!-- the second -->");
+    ASSERT_FALSE(ReadInOnePass(withComment, read));
+    EXPECT_EQ(Dump(*ResponseMsgSet::FromXMLString(withComment)), golden);
 }
