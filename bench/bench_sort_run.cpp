@@ -76,10 +76,11 @@ public:
     std::string GetCurrentCompanyFileName(const std::string& ticket) override {
         return package_->GetCurrentCompanyFileName(ticket);
     }
-    std::string ProcessRequest(const std::string& ticket, const std::string& xml) override {
+    std::string ProcessRequest(const std::string& ticket, std::string xml) override {
+        auto first = FirstRequest(xml);
         const double at = CpuMs();
-        std::string answer = package_->ProcessRequest(ticket, xml);
-        arrivals.push_back({FirstRequest(xml), at, answer.size()});
+        std::string answer = package_->ProcessRequest(ticket, std::move(xml));
+        arrivals.push_back({std::move(first), at, answer.size()});
         return answer;
     }
     void EndSession(const std::string& ticket) override { package_->EndSession(ticket); }

@@ -55,10 +55,10 @@ public:
     std::string GetCurrentCompanyFileName(const std::string& ticket) override {
         return Timed([&] { return simulator_->GetCurrentCompanyFileName(ticket); });
     }
-    std::string ProcessRequest(const std::string& ticket, const std::string& xml) override {
+    std::string ProcessRequest(const std::string& ticket, std::string xml) override {
         // The copy kept for the parse beside is the bench's own work: it is not the program's.
         return Timed([&] {
-            answers.push_back(simulator_->ProcessRequest(ticket, xml));
+            answers.push_back(simulator_->ProcessRequest(ticket, std::move(xml)));
             return answers.back();
         });
     }

@@ -109,11 +109,12 @@ static QbxmlVersion HighestVersion(const HostFacts& host) {
 }
 
 std::string AnswerMessageSet(Company& company, SessionState& session,
-                             const std::string& request_xml, const MessageSetHooks& hooks) {
+                             std::string request_xml, const MessageSetHooks& hooks) {
+    // Read in place: the document lives on the request's own text, which goes with it.
     pugi::xml_document request_doc;
     pugi::xml_parse_result parsed =
-        request_doc.load_buffer(request_xml.data(), request_xml.size(),
-                                pugi::parse_default | pugi::parse_pi, pugi::encoding_utf8);
+        request_doc.load_buffer_inplace(request_xml.data(), request_xml.size(),
+                                        pugi::parse_default | pugi::parse_pi, pugi::encoding_utf8);
     if (!parsed) {
         throw RequestDocumentError(
             std::string("QuickBooks found an error when parsing the provided XML text stream: ") +

@@ -63,6 +63,6 @@ struct MessageSetHooks {
 // Answers a request document; RequestDocumentError, with nothing changed, when the package cannot
 // take it (see request_validator.h).
 std::string AnswerMessageSet(Company& company, SessionState& session,
-                             const std::string& request_xml, const MessageSetHooks& hooks = {});
+                             std::string request_xml, const MessageSetHooks& hooks = {});
 
 }  // namespace qbsim

@@ -112,7 +112,7 @@ std::string Simulator::GetCurrentCompanyFileName(const std::string& ticket) {
     return company_.Path().string();
 }
 
-std::string Simulator::ProcessRequest(const std::string& ticket, const std::string& requestXml) {
+std::string Simulator::ProcessRequest(const std::string& ticket, std::string requestXml) {
     ++calls_.process_request;
     ThrowIfFaulted("ProcessRequest");
     CheckTicket(ticket);
@@ -138,7 +138,7 @@ std::string Simulator::ProcessRequest(const std::string& ticket, const std::stri
         if (display_handler_) display_handler_(display);
     };
     try {
-        std::string answer = AnswerMessageSet(company_, session_, requestXml, hooks);
+        std::string answer = AnswerMessageSet(company_, session_, std::move(requestXml), hooks);
         if (save_each_change_) company_.Save();
         return answer;
     } catch (const RequestDocumentError& e) {

@@ -46,7 +46,7 @@ public:
     void OpenConnection(const std::string& appId, const std::string& appName) override;
     std::string BeginSession(const std::string& companyFile, int openMode) override;
     std::string GetCurrentCompanyFileName(const std::string& ticket) override;
-    std::string ProcessRequest(const std::string& ticket, const std::string& requestXml) override;
+    std::string ProcessRequest(const std::string& ticket, std::string requestXml) override;
     void EndSession(const std::string& ticket) override;
     void CloseConnection() override;
 

@@ -18,7 +18,9 @@ public:
     // Returns the session ticket. An empty file name means the company open in the package.
     virtual std::string BeginSession(const std::string& companyFile, int openMode) = 0;
     virtual std::string GetCurrentCompanyFileName(const std::string& ticket) = 0;
-    virtual std::string ProcessRequest(const std::string& ticket, const std::string& requestXml) = 0;
+    // The request's text is the processor's to keep or reuse: a long modify's text is megabytes,
+    // and the package may read it in place instead of copying it.
+    virtual std::string ProcessRequest(const std::string& ticket, std::string requestXml) = 0;
     virtual void EndSession(const std::string& ticket) = 0;
     virtual void CloseConnection() = 0;
 };

@@ -50,13 +50,13 @@ std::shared_ptr<RequestMsgSet> SessionManager::CreateMsgSetRequest(const std::st
     return std::make_shared<RequestMsgSet>(country, major, minor);
 }
 
-std::string SessionManager::Process(const std::string& qbxml) {
-    return processor_->ProcessRequest(Ticket("DoRequests"), qbxml);
+std::string SessionManager::Process(std::string qbxml) {
+    return processor_->ProcessRequest(Ticket("DoRequests"), std::move(qbxml));
 }
 
 std::shared_ptr<ResponseMsgSet> SessionManager::DoRequests(const RequestMsgSet& requests) {
-    // The request's text goes before the answer is read: both are megabytes for a long
-    // transaction.
+    // The request's text goes to the package, and is gone before the answer is read: both are
+    // megabytes for a long transaction.
     std::string answer = Process(requests.ToXMLString());
     return ResponseMsgSet::FromXMLString(std::move(answer));
 }

@@ -35,7 +35,7 @@ public:
 
 private:
     const std::string& Ticket(const char* operation) const;
-    std::string Process(const std::string& qbxml);  // the package's answer text
+    std::string Process(std::string qbxml);  // the package's answer text
 
     std::shared_ptr<RequestProcessor> processor_;
     bool connected_ = false;

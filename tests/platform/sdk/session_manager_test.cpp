@@ -37,7 +37,7 @@ public:
         Call("GetCurrentCompanyFileName " + ticket);
         return "C:\\Company\\Sample.QBW";
     }
-    std::string ProcessRequest(const std::string& ticket, const std::string& request) override {
+    std::string ProcessRequest(const std::string& ticket, std::string request) override {
         Call("ProcessRequest " + ticket);
         requests.push_back(request);
         return answer;
