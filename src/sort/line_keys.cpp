@@ -207,9 +207,16 @@ public:
                 continue;
             }
             if (blanks_ > 0) EndBlankRun(c == '\t');
-            if (c < 0x80) {  // most characters: one key byte each
-                key_ += static_cast<char>(AsciiKeys.of[c]);
-                ++i;
+            if (c < 0x80) {  // most characters: one key byte each, a run of them in one append
+                size_t end = i + 1;
+                while (end < text.size() && text[end] != ' ' &&
+                       static_cast<unsigned char>(text[end]) < 0x80)
+                    ++end;
+                const size_t at = key_.size();
+                key_.resize(at + (end - i));
+                char* out = key_.data() + at;
+                for (; i < end; ++i)
+                    *out++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
             } else {
                 i += AppendCharacterKey(key_, text, i);
             }
@@ -482,7 +489,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     struct KeyedLine {
         KeyHead head;
         size_t at;
-        size_t size;
+        uint32_t size;  // a line's key, far below 4 GiB
         int position;
     };
     std::vector<KeyedLine> keyed;
@@ -515,7 +522,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const size_t at = keys.size();
                 builder.AppendSortKey(keys, fields, position);
                 const size_t size = keys.size() - at;
-                keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at, size, position});
+                keyed.push_back({HeadOf(std::string_view(keys).substr(at)),
+                                 static_cast<uint32_t>(at), static_cast<uint32_t>(size),
+                                 position});
                 plan.Fields[i] = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
@@ -528,7 +537,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         return std::string_view(keys).substr(line.at, line.size);
     };
     std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
-        if (a.head != b.head) return a.head < b.head;
+        // Word by word: std::array's own comparison of the heads goes through memcmp.
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         return key(a) < key(b);
     });
     plan.OrderingList.reserve(keyed.size());

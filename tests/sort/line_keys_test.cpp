@@ -101,6 +101,7 @@ TEST(CompactCollationKey, OrdersEveryPairAsTheFullKeyDoes) {
         "ab",       "a b ",       "a b  ",      "a b\t",      "a bc",        "\t",
         "\t ",      " \t",        "  \t",       " a",         "  a",         "A  B",
         std::string(200, ' ') + "x", std::string(199, ' ') + "x", "a" + std::string(300, ' '),
+        "ab\xC3\xA9" "cd", "ab\xC3\xA9 c", "abc\tde",   "abc\t d",
     };
     const auto sign = [](int c) { return (c > 0) - (c < 0); };
     for (const std::string& a : texts) {
@@ -429,6 +430,14 @@ const PlanCase PlanCases[] = {
          Line("one", "Wicks", "Part number 1, zinc"),
      "SSS",
      {"one", "brass", "zinc"}},
+    {"keys alike in their first eight key bytes are ordered by the next eight",
+     {"Desc"},
+     {},
+     false,
+     Line("red", "Wicks", "Lanterns red") + Line("blue", "Wicks", "Lanterns blue") +
+         Line("green", "Wicks", "Lanterns green"),
+     "SSS",
+     {"blue", "green", "red"}},
     {"letter case ignored even with the case option: the position decides",
      {"Item Name"},
      {true},
