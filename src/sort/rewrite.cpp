@@ -89,13 +89,13 @@ public:
             const LineMember& write = members[i];
             const std::string_view field = old.*write.field;
             if (field.empty() || !write.Of(kind_)) continue;  // an empty value leaves it unset
-            value_ = field;  // QBSetVal may cut it to the member's length
             LineMemberNames& names = fieldNames_[i];
             steps_.Run(i, [&] {
                 sdk::Object& member = line[names.member];
-                qb::QBSetVal(names.inner.Text().empty() ? member : member[names.inner], value_,
-                             false, false, 0);
-                if (write.field == &LineFields::ItemFullName) out.ItemFullName = value_;
+                // The value may be cut to the member's length.
+                const std::string_view set = qb::QBSetText(
+                    names.inner.Text().empty() ? member : member[names.inner], field);
+                if (write.field == &LineFields::ItemFullName) out.ItemFullName = set;
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -137,7 +137,6 @@ private:
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
     MemberSteps steps_;
-    std::string value_;  // the value being set, in one buffer for every member of every line
     std::vector<LineMemberNames> fieldNames_;  // one per carried member
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName desc_{"Desc"};
