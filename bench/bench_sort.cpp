@@ -140,6 +140,24 @@ void BM_KeysAndOrderingOnly(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The second half alone: the request built from a plan made once, and its text.
+void BM_RewriteRequestOnly(benchmark::State& state) {
+    OpenPackage();
+    FillItemCache();
+    const qb::SdkCollection lines = InvoiceLines(static_cast<int>(state.range(0)));
+    const sort::SortSettings settings = TwoCriteria();
+    const sort::LinePlan plan = sort::PlanLines(settings, lines);
+    std::vector<sort::RequestLine> written;
+    for (auto _ : state) {
+        if (!sort::BuildRewriteRequest(settings, plan, lines, written))
+            state.SkipWithError("the request could not be begun");
+        const std::string text = qb::session().MsgSetRq->ToXMLString();
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (written.size() != lines->size()) state.SkipWithError("a line is missing from the request");
+    state.SetComplexityN(state.range(0));
+}
+
 // The baseline: the same entry texts, in the transaction's order, copied and sorted by std::sort.
 void BM_StdSortOfTheSameEntries(benchmark::State& state) {
     OpenPackage();
@@ -167,6 +185,12 @@ BENCHMARK(BM_SortAndBuildRewriteRequest)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_KeysAndOrderingOnly)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_RewriteRequestOnly)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)

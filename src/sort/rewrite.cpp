@@ -291,6 +291,30 @@ bool Redisplay() {
     return true;
 }
 
+// The lines are written in sorted order, so what is kept of one (its fields, the texts they
+// view, its line elements) lies far from what is kept of the line before: it is asked for a few
+// lines ahead, to be at hand when the line is written.
+void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
+                   std::vector<OrderedLine>::const_iterator next) {
+    constexpr std::ptrdiff_t kFieldsAhead = 8;
+    constexpr std::ptrdiff_t kTextsAhead = 4;  // their fields are at hand by then
+    constexpr std::size_t kCacheLine = 64;
+    const std::ptrdiff_t left = plan.OrderingList.end() - next;
+    if (left > kFieldsAhead) {
+        const auto position = static_cast<size_t>((next + kFieldsAhead)->Position);
+        const auto* fields = reinterpret_cast<const char*>(&plan.Fields[position]);
+        for (std::size_t at = 0; at < sizeof(LineFields); at += kCacheLine)
+            __builtin_prefetch(fields + at);
+        __builtin_prefetch(&plan.Lines[position]);
+        __builtin_prefetch(&(*lines)[position]);
+    }
+    if (left > kTextsAhead) {
+        const LineFields& fields = plan.Fields[static_cast<size_t>((next + kTextsAhead)->Position)];
+        for (const LineMember& member : LineMembers())
+            if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
+    }
+}
+
 }  // namespace
 
 bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
@@ -316,6 +340,7 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                 writer.Kept(*(*lines)[i]);
                 break;
             case LineRole::Sorted: {
+                PrefetchAhead(plan, lines, next);
                 const int position = (next++)->Position;
                 CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
