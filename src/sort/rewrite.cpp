@@ -51,8 +51,13 @@ class RequestWriter {
 public:
     explicit RequestWriter(std::vector<RequestLine>& written)
         : written_(written), kind_(OpenKind()), version_(SessionVersion()) {
-        for (const LineMember& member : LineMembers())
-            fieldNames_.emplace_back(member.write, member.write_inner);
+        const std::span<const LineMember> members = LineMembers();
+        for (unsigned i = 0; i < members.size(); ++i) {
+            const LineMember& member = members[i];
+            if (!member.Of(kind_)) continue;
+            carried_.push_back({&member, i, {member.write, member.write_inner}});
+            if (member.since > version_) tooNew_.push_back(&member);
+        }
     }
 
     void Blank() {
@@ -66,9 +71,9 @@ public:
     // A line's member that a new line cannot take at the session's version would be lost: the
     // run ends before anything is sent.
     void CheckWritable(const LineFields& old, int position) const {
-        for (const LineMember& member : LineMembers()) {
-            if (!member.Of(kind_) || member.since <= version_ || (old.*member.field).empty())
-                continue;
+        for (const LineMember* too_new : tooNew_) {
+            const LineMember& member = *too_new;
+            if ((old.*member.field).empty()) continue;
             services::Notice("Line " + std::to_string(position + 1) + " has a " + member.words +
                              " that QuickBooks\xC2\xAE takes back only from qbXML version " +
                              sdk::schema::VersionText(member.since) + " on; this session uses " +
@@ -84,13 +89,12 @@ public:
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
         RequestLine out{WrittenAs::SortedLine, {}, {}};
-        const std::span<const LineMember> members = LineMembers();
-        for (unsigned i = 0; i < members.size(); ++i) {
-            const LineMember& write = members[i];
+        for (Carried& carried : carried_) {
+            const LineMember& write = *carried.member;
             const std::string_view field = old.*write.field;
-            if (field.empty() || !write.Of(kind_)) continue;  // an empty value leaves it unset
-            LineMemberNames& names = fieldNames_[i];
-            steps_.Run(i, [&] {
+            if (field.empty()) continue;  // an empty value leaves it unset
+            LineMemberNames& names = carried.names;
+            steps_.Run(carried.index, [&] {
                 sdk::Object& member = line[names.member];
                 // The value may be cut to the member's length.
                 const std::string_view set = qb::QBSetText(
@@ -133,11 +137,19 @@ public:
     }
 
 private:
+    // A member the open kind's lines carry, with its place among all carried members.
+    struct Carried {
+        const LineMember* member;
+        unsigned index;
+        LineMemberNames names;
+    };
+
     std::vector<RequestLine>& written_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
     MemberSteps steps_;
-    std::vector<LineMemberNames> fieldNames_;  // one per carried member
+    std::vector<Carried> carried_;
+    std::vector<const LineMember*> tooNew_;  // carried members a new line cannot take
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName desc_{"Desc"};
     sdk::MemberName rate_{"ORRatePriceLevel"};
