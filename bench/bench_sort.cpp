@@ -1,8 +1,8 @@
 // The sort engine's own work on one invoice, without the package's round trip: the roles and keys
 // of every line, the ordering, and the modify request with every line written and its qbXML
 // text made, over a cache of 20 000 items; beside it, in the same run, a plain std::sort of the
-// same entry texts. The range argument is the number of lines. Two criteria are chosen (item name, then description); one
-// line in 50 is a subtotal, which stays where it is.
+// same entry texts. The range argument is the number of lines. Two criteria are chosen (item name,
+// then description); one line in 50 is a subtotal, which stays where it is.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,20 +109,24 @@ sort::SortSettings TwoCriteria() {
     return settings;
 }
 
+// The modify request built from the plan, and its text as the send writes it.
+void WriteRequest(benchmark::State& state, const sort::SortSettings& settings,
+                  const sort::LinePlan& plan, const qb::SdkCollection& lines,
+                  std::vector<sort::RequestLine>& written) {
+    if (!sort::BuildRewriteRequest(settings, plan, lines, written))
+        state.SkipWithError("the request could not be begun");
+    const std::string text = qb::session().MsgSetRq->ToXMLString();
+    benchmark::DoNotOptimize(text.data());
+}
+
 void BM_SortAndBuildRewriteRequest(benchmark::State& state) {
     OpenPackage();
     FillItemCache();
     const qb::SdkCollection lines = InvoiceLines(static_cast<int>(state.range(0)));
     const sort::SortSettings settings = TwoCriteria();
     std::vector<sort::RequestLine> written;
-    for (auto _ : state) {
-        const sort::LinePlan plan = sort::PlanLines(settings, lines);
-        if (!sort::BuildRewriteRequest(settings, plan, lines, written))
-            state.SkipWithError("the request could not be begun");
-        // The request's text, as the send writes it.
-        const std::string text = qb::session().MsgSetRq->ToXMLString();
-        benchmark::DoNotOptimize(text.data());
-    }
+    for (auto _ : state)
+        WriteRequest(state, settings, sort::PlanLines(settings, lines), lines, written);
     if (written.size() != lines->size()) state.SkipWithError("a line is missing from the request");
     state.SetComplexityN(state.range(0));
 }
@@ -137,6 +141,19 @@ void BM_KeysAndOrderingOnly(benchmark::State& state) {
         const sort::LinePlan plan = sort::PlanLines(settings, lines);
         benchmark::DoNotOptimize(plan.OrderingList.data());
     }
+    state.SetComplexityN(state.range(0));
+}
+
+// The second half alone: the request built from a plan made once, and its text.
+void BM_RewriteRequestOnly(benchmark::State& state) {
+    OpenPackage();
+    FillItemCache();
+    const qb::SdkCollection lines = InvoiceLines(static_cast<int>(state.range(0)));
+    const sort::SortSettings settings = TwoCriteria();
+    const sort::LinePlan plan = sort::PlanLines(settings, lines);
+    std::vector<sort::RequestLine> written;
+    for (auto _ : state) WriteRequest(state, settings, plan, lines, written);
+    if (written.size() != lines->size()) state.SkipWithError("a line is missing from the request");
     state.SetComplexityN(state.range(0));
 }
 
@@ -167,6 +184,12 @@ BENCHMARK(BM_SortAndBuildRewriteRequest)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_KeysAndOrderingOnly)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_RewriteRequestOnly)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)

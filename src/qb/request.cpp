@@ -182,7 +182,7 @@ std::string GetRefFullName(const sdk::Object* Ref) {
 
 namespace {
 
-std::string EscapeLineFeeds(const std::string& text) {
+std::string EscapeLineFeeds(std::string_view text) {
     std::string out;
     for (char c : text) {
         if (c == '\n') {
@@ -200,7 +200,7 @@ size_t Utf8SequenceLength(unsigned char lead) {
 
 // The byte length of the longest beginning of a value whose text as set (line feeds escaped when
 // asked) holds at most max characters.
-size_t FittingPrefixBytes(const std::string& value, size_t max, bool escape) {
+size_t FittingPrefixBytes(std::string_view value, size_t max, bool escape) {
     if (!escape && value.size() <= max) return value.size();  // no character is under a byte
     size_t used = 0, i = 0;
     while (i < value.size()) {
@@ -212,41 +212,55 @@ size_t FittingPrefixBytes(const std::string& value, size_t max, bool escape) {
     return std::min(i, value.size());
 }
 
-}  // namespace
-
-void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool SetEmptyIfBlank,
-              int16_t EscapeNewlines) {
-    (void)SetEmptyIfBlank;  // a blank that gets this far is emptied either way
-    if (Value.empty() && !AllowBlank) return;
+// Sets ValueObj to the longest beginning of Value that fits the member (line feeds escaped when
+// asked) and gives that beginning's byte length; an empty beginning empties the member. A
+// failure to set ends the program.
+size_t SetFitting(sdk::Object& ValueObj, std::string_view Value, bool escape) {
+    int max_length = 0;
     try {
-        const bool escape = EscapeNewlines != 0;
-        int max_length = 0;
-        try {
-            max_length = ValueObj.GetMaxLength();
-        } catch (const std::exception&) {
-        }
-        // The cut is measured on the text as set, escapes included, so it never exceeds the
-        // maximum; the caller's value keeps what was set.
-        if (max_length > 0)
-            Value.resize(FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape));
-        if (Value.empty()) {
+        max_length = ValueObj.GetMaxLength();
+    } catch (const std::exception&) {
+    }
+    // The cut is measured on the text as set, escapes included, so it never exceeds the maximum.
+    const size_t fitting =
+        max_length > 0 ? FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape)
+                       : Value.size();
+    const std::string_view set = Value.substr(0, fitting);
+    try {
+        if (set.empty()) {
             ValueObj.SetEmpty();
         } else if (escape) {
-            ValueObj.SetText(EscapeLineFeeds(Value));
+            ValueObj.SetText(EscapeLineFeeds(set));
         } else {
-            ValueObj.SetText(Value);
+            ValueObj.SetText(set);
         }
     } catch (const std::exception& e) {
         services::RecordError(e, "QB Set Val");
         if (services::errorState().DebugMode) {
             services::BreakIfDebugging();
-            return;
+            return fitting;
         }
         services::fnDebug(services::errorState().LastMsg);
         platform::boxes().Show(
             {services::errorState().LastMsg, platform::box::Critical, platform::ProductName});
         services::CloseEnd();
     }
+    return fitting;
+}
+
+}  // namespace
+
+void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool SetEmptyIfBlank,
+              int16_t EscapeNewlines) {
+    (void)SetEmptyIfBlank;  // a blank that gets this far is emptied either way
+    if (Value.empty() && !AllowBlank) return;
+    // The caller's value keeps what was set.
+    Value.resize(SetFitting(ValueObj, Value, EscapeNewlines != 0));
+}
+
+std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value) {
+    if (Value.empty()) return Value;
+    return Value.substr(0, SetFitting(ValueObj, Value, false));
 }
 
 void QBListAdd(sdk::Object& ListObj, const std::string& Value) {

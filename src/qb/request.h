@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/message_sets.h"
 #include "services/numeric.h"
@@ -37,6 +38,9 @@ std::string GetRefFullName(const sdk::Object* Ref);
 // Sets ValueObj from Value; Value is shortened in place when it exceeds the member's maximum.
 void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool SetEmptyIfBlank,
               int16_t EscapeNewlines);
+// QBSetVal of a non-blank value without a copy of it (no escapes): gives the beginning of Value
+// that was set; a blank sets nothing.
+std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value);
 void QBListAdd(sdk::Object& ListObj, const std::string& Value);
 
 // The status text of a response: Label Status: Code = n, Message = m, Severity = s CR LF.

@@ -51,8 +51,13 @@ class RequestWriter {
 public:
     explicit RequestWriter(std::vector<RequestLine>& written)
         : written_(written), kind_(OpenKind()), version_(SessionVersion()) {
-        for (const LineMember& member : LineMembers())
-            fieldNames_.emplace_back(member.write, member.write_inner);
+        const std::span<const LineMember> members = LineMembers();
+        for (unsigned i = 0; i < members.size(); ++i) {
+            const LineMember& member = members[i];
+            if (!member.Of(kind_)) continue;
+            carried_.push_back({&member, i, {member.write, member.write_inner}});
+            if (member.since > version_) tooNew_.push_back(&member);
+        }
     }
 
     void Blank() {
@@ -66,9 +71,9 @@ public:
     // A line's member that a new line cannot take at the session's version would be lost: the
     // run ends before anything is sent.
     void CheckWritable(const LineFields& old, int position) const {
-        for (const LineMember& member : LineMembers()) {
-            if (!member.Of(kind_) || member.since <= version_ || (old.*member.field).empty())
-                continue;
+        for (const LineMember* too_new : tooNew_) {
+            const LineMember& member = *too_new;
+            if ((old.*member.field).empty()) continue;
             services::Notice("Line " + std::to_string(position + 1) + " has a " + member.words +
                              " that QuickBooks\xC2\xAE takes back only from qbXML version " +
                              sdk::schema::VersionText(member.since) + " on; this session uses " +
@@ -84,18 +89,17 @@ public:
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
         RequestLine out{WrittenAs::SortedLine, {}, {}};
-        const std::span<const LineMember> members = LineMembers();
-        for (unsigned i = 0; i < members.size(); ++i) {
-            const LineMember& write = members[i];
+        for (Carried& carried : carried_) {
+            const LineMember& write = *carried.member;
             const std::string_view field = old.*write.field;
-            if (field.empty() || !write.Of(kind_)) continue;  // an empty value leaves it unset
-            value_ = field;  // QBSetVal may cut it to the member's length
-            LineMemberNames& names = fieldNames_[i];
-            steps_.Run(i, [&] {
+            if (field.empty()) continue;  // an empty value leaves it unset
+            LineMemberNames& names = carried.names;
+            steps_.Run(carried.index, [&] {
                 sdk::Object& member = line[names.member];
-                qb::QBSetVal(names.inner.Text().empty() ? member : member[names.inner], value_,
-                             false, false, 0);
-                if (write.field == &LineFields::ItemFullName) out.ItemFullName = value_;
+                // The value may be cut to the member's length.
+                const std::string_view set = qb::QBSetText(
+                    names.inner.Text().empty() ? member : member[names.inner], field);
+                if (write.field == &LineFields::ItemFullName) out.ItemFullName = set;
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -133,12 +137,19 @@ public:
     }
 
 private:
+    // A member the open kind's lines carry, with its place among all carried members.
+    struct Carried {
+        const LineMember* member;
+        unsigned index;
+        LineMemberNames names;
+    };
+
     std::vector<RequestLine>& written_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
     MemberSteps steps_;
-    std::string value_;  // the value being set, in one buffer for every member of every line
-    std::vector<LineMemberNames> fieldNames_;  // one per carried member
+    std::vector<Carried> carried_;
+    std::vector<const LineMember*> tooNew_;  // carried members a new line cannot take
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName desc_{"Desc"};
     sdk::MemberName rate_{"ORRatePriceLevel"};
@@ -292,6 +303,30 @@ bool Redisplay() {
     return true;
 }
 
+// The lines are written in sorted order, so what is kept of one (its fields, the texts they
+// view, its line elements) lies far from what is kept of the line before: it is asked for a few
+// lines ahead, to be at hand when the line is written.
+void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
+                   std::vector<OrderedLine>::const_iterator next) {
+    constexpr std::ptrdiff_t kFieldsAhead = 8;
+    constexpr std::ptrdiff_t kTextsAhead = 4;  // their fields are at hand by then
+    constexpr std::size_t kCacheLine = 64;
+    const std::ptrdiff_t left = plan.OrderingList.end() - next;
+    if (left > kFieldsAhead) {
+        const auto position = static_cast<size_t>((next + kFieldsAhead)->Position);
+        const auto* fields = reinterpret_cast<const char*>(&plan.Fields[position]);
+        for (std::size_t at = 0; at < sizeof(LineFields); at += kCacheLine)
+            __builtin_prefetch(fields + at);
+        __builtin_prefetch(&plan.Lines[position]);
+        __builtin_prefetch(&(*lines)[position]);
+    }
+    if (left > kTextsAhead) {
+        const LineFields& fields = plan.Fields[static_cast<size_t>((next + kTextsAhead)->Position)];
+        for (const LineMember& member : LineMembers())
+            if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
+    }
+}
+
 }  // namespace
 
 bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
@@ -317,6 +352,7 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                 writer.Kept(*(*lines)[i]);
                 break;
             case LineRole::Sorted: {
+                PrefetchAhead(plan, lines, next);
                 const int position = (next++)->Position;
                 CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];

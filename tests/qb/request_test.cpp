@@ -175,6 +175,10 @@ TEST_F(ValueHelpers, QBSetValCutsToTheMaximumAfterEscapingLineFeeds) {
         QBSetVal(line["Other1"], value, false, false, row.escape);
         EXPECT_EQ(value, row.kept);
         EXPECT_EQ(line["Other1"].GetAsString(), row.set);
+        if (row.escape != 0) continue;
+        // The copy-free form sets the same and gives what the caller's variable would keep.
+        EXPECT_EQ(QBSetText(line["Other2"], row.value), row.kept);
+        EXPECT_EQ(line["Other2"].GetAsString(), row.set);
     }
 }
 
@@ -184,6 +188,8 @@ TEST_F(ValueHelpers, BlanksAreSkippedUnlessAllowedAndThenEmptyTheMember) {
     QBSetVal(line["Desc"], desc, false, false, 0);
     std::string blank;
     QBSetVal(line["Desc"], blank, false, false, 0);
+    EXPECT_EQ(line["Desc"].GetAsString(), "kept");
+    EXPECT_EQ(QBSetText(line["Desc"], blank), "");
     EXPECT_EQ(line["Desc"].GetAsString(), "kept");
     QBSetVal(line["Desc"], blank, true, false, 0);
     EXPECT_NE(session().MsgSetRq->ToXMLString().find("<Desc></Desc>"), std::string::npos);

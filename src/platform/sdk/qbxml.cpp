@@ -174,11 +174,11 @@ struct ObjectIoDetail {
         return any;
     }
 
-    static void StartTag(const Object& o, std::string_view name, std::string_view requestId,
+    // `open` is the start tag up to its attributes ("<Name"), `close` the end tag ("</Name>\n").
+    static void StartTag(const Object& o, std::string_view open, std::string_view requestId,
                          std::string& out, int depth) {
         Indent(out, depth);
-        out += '<';
-        out += name;
+        out += open;
         if (!requestId.empty()) {
             out += " requestID=\"";
             AppendEscaped(out, requestId);
@@ -187,25 +187,31 @@ struct ObjectIoDetail {
         Attributes(o, out);
     }
 
-    static void EndTag(std::string_view name, std::string& out, int depth) {
+    static void EndTag(std::string_view close, std::string& out, int depth) {
         Indent(out, depth);
-        out += "</";
-        out += name;
-        out += ">\n";
+        out += close;
     }
 
-    // <name attributes>members [from, to)</name>, or <name attributes/> when none is an element.
-    static void Element(const Object& o, std::string_view name, std::string_view requestId,
-                        std::size_t from, std::size_t to, std::string& out, int depth) {
-        StartTag(o, name, requestId, out, depth);
-        const std::size_t open = out.size();
+    // <Name attributes>members [from, to)</Name>, or <Name attributes/> when none is an element.
+    static void Element(const Object& o, std::string_view open, std::string_view close,
+                        std::string_view requestId, std::size_t from, std::size_t to,
+                        std::string& out, int depth) {
+        StartTag(o, open, requestId, out, depth);
+        const std::size_t end = out.size();
         out += ">\n";
         if (!Children(o, from, to, out, depth + 1)) {
-            out.resize(open);  // nothing was written after the start tag
+            out.resize(end);  // nothing was written after the start tag
             out += "/>\n";
             return;
         }
-        EndTag(name, out, depth);
+        EndTag(close, out, depth);
+    }
+
+    // An element of a request (or its wrapper), which has no tags made for it.
+    static void NamedElement(const Object& o, std::string_view name, std::string_view requestId,
+                             std::size_t from, std::size_t to, std::string& out, int depth) {
+        Element(o, "<" + std::string(name), "</" + std::string(name) + ">\n", requestId, from, to,
+                out, depth);
     }
 
     static void WriteValue(const Object& o, std::string& out, int depth) {
@@ -314,7 +320,9 @@ void ObjectIo::Write(const Object& o, std::string& out, int depth) {
             break;
         case Kind::Aggregate:
             if (o.hasContent_) {
-                ObjectIoDetail::Element(o, m.element, {}, 0, m.def->members.size(), out, depth);
+                const std::string_view open(m.openTag.data(), m.openTag.size() - 1);  // no '>'
+                ObjectIoDetail::Element(o, open, m.closeTag, {}, 0, m.def->members.size(), out,
+                                        depth);
             }
             break;
         case Kind::Choice:
@@ -336,15 +344,17 @@ void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, s
                             int depth) {
     const schema::Definition& def = *request.spec_->def;
     if (def.wrapper.empty()) {
-        ObjectIoDetail::Element(request, def.name, requestId, 0, def.members.size(), out, depth);
+        ObjectIoDetail::NamedElement(request, def.name, requestId, 0, def.members.size(), out,
+                                     depth);
         return;
     }
     // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
-    ObjectIoDetail::StartTag(request, def.name, requestId, out, depth);
+    const std::string name(def.name);
+    ObjectIoDetail::StartTag(request, "<" + name, requestId, out, depth);
     out += ">\n";
-    ObjectIoDetail::Element(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
+    ObjectIoDetail::NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
     ObjectIoDetail::Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
-    ObjectIoDetail::EndTag(def.name, out, depth);
+    ObjectIoDetail::EndTag("</" + name + ">\n", out, depth);
 }
 
 std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope,
