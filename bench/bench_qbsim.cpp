@@ -8,6 +8,7 @@
 #include <string>
 
 #include "large_invoice.h"
+#include "line_counts.h"
 
 namespace {
 
@@ -46,18 +47,8 @@ void BM_PackageCustomFieldOnEveryLine(benchmark::State& state) {
     Answer(state, invoice, bench::RequestDocument(batch));
 }
 
-BENCHMARK(BM_PackageModifyOfEveryLine)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_PackageCustomFieldOnEveryLine)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_PackageModifyOfEveryLine)->Apply(bench::AtLineCounts);
+BENCHMARK(BM_PackageCustomFieldOnEveryLine)->Apply(bench::AtLineCounts);
 
 }  // namespace
 

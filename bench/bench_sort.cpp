@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "line_counts.h"
 #include "platform/qbsim/company_path.h"
 #include "platform/qbsim/simulator.h"
 #include "platform/sdk/message_sets.h"
@@ -177,30 +178,10 @@ void BM_StdSortOfTheSameEntries(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_SortAndBuildRewriteRequest)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_KeysAndOrderingOnly)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_RewriteRequestOnly)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_StdSortOfTheSameEntries)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_SortAndBuildRewriteRequest)->Apply(bench::AtLineCounts);
+BENCHMARK(BM_KeysAndOrderingOnly)->Apply(bench::AtLineCounts);
+BENCHMARK(BM_RewriteRequestOnly)->Apply(bench::AtLineCounts);
+BENCHMARK(BM_StdSortOfTheSameEntries)->Apply(bench::AtLineCounts);
 
 }  // namespace
 

@@ -522,9 +522,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const size_t at = keys.size();
                 builder.AppendSortKey(keys, fields, position);
                 const size_t size = keys.size() - at;
-                keyed.push_back({HeadOf(std::string_view(keys).substr(at)),
-                                 static_cast<uint32_t>(at), static_cast<uint32_t>(size),
-                                 position});
+                keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
+                                 static_cast<uint32_t>(size), position});
                 plan.Fields[i] = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
