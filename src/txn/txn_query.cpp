@@ -232,8 +232,9 @@ bool TxnQuerySub(TxnKind kind, TxnQueryArgs& a) {
             set.SetOnError(1);
             BuildRequest(row, *set.Append(row.query_request), a);
 
-            // Of the answer only the records kept are held: its text, megabytes for a long
-            // transaction, goes when the walk ends, and an earlier answer before this one is read.
+            // Of the answer only the records kept are held (with the text their values view), and
+            // an earlier answer goes before this one is read: each is megabytes for a long
+            // transaction.
             qb::ResponseStatus& status = qb::responseStatus();
             status.MsgSetRs.reset();
             const std::shared_ptr<sdk::ResponseMsgSet> answer = SendDirect(set);
