@@ -1,13 +1,17 @@
 // The qbXML of the sort run's largest send: an invoice modify request with 30 000 lines, built
-// the way the rewrite builds it and written as text, and the answer to it read back and walked
-// the way the custom-field copy walks it. Beside each, in the same run, its baseline: the same
-// request text written by plain appends, and the same answer parsed by pugixml alone.
+// the way the rewrite builds it and written as text, and the answer to it read back and its lines
+// walked by the custom-field copy's own walks. Beside each, in the same run, its baseline: the
+// same request text written by plain appends, and the same answer parsed by pugixml alone.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
 #include "platform/sdk/message_sets.h"
+#include "screen/screen_read.h"
+#include "sort/adapters.h"
+#include "sort/rewrite.h"
 
 namespace {
 
@@ -101,23 +105,44 @@ void BM_PlainAppendsOfTheSameModifyText(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainAppendsOfTheSameModifyText)->Unit(benchmark::kMillisecond);
 
+// The lines as the rewrite wrote them, each with a custom field to carry over.
+std::vector<sort::RequestLine> WrittenLines() {
+    std::vector<sort::RequestLine> written;
+    for (int i = 0; i < kLines; ++i) {
+        written.push_back({sort::WrittenAs::SortedLine,
+                           LineText("Hardware:Bolts:Hex ", i % 500),
+                           {{"Colour", "zinc"}}});
+    }
+    return written;
+}
+
+// After the modify the sort run calls the product's walks over the returned lines: the lines
+// collected as the request routine collects them, the check that they came back as written, and
+// the TxnLineIDs the custom fields go to.
 void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
     const std::string text = ModifyResponse();
+    const std::vector<sort::RequestLine> written = WrittenLines();
+    screen::screenRead().TrnsWindowCaption = "Create Invoices";
+    sort::CurrentTxn& txn = sort::currentTxn();
     for (auto _ : state) {
+        // Renewed before the send, as the request routine renews it; the last answer goes here.
+        txn.LineCollection = services::NewCollection<std::shared_ptr<const sdk::Object>>();
+        txn.CurOrLineObj.reset();
         const auto answer = sdk::ResponseMsgSet::FromXMLString(text);
         const sdk::Object& invoice = *answer->GetResponseList().GetAt(0).Detail();
         const sdk::Object& lines = invoice["ORInvoiceLineRetList"];
-        std::size_t seen = 0;
-        for (int i = 0; i < lines.Count(); ++i) {
-            const sdk::Object& line = (*lines.GetAt(i))["InvoiceLineRet"];
-            seen += line["TxnLineID"].GetAsString().size();
-            seen += line["ItemRef"]["FullName"].GetAsString().size();
-            seen += line["Desc"].GetAsString().size();
-            seen += line["Amount"].GetAsString().size();
+        for (int i = 0; i < lines.Count(); ++i) txn.LineCollection->push_back(lines.GetAt(i));
+        if (!sort::ReturnedLinesMatch(written, txn.LineCollection)) {
+            state.SkipWithError("the lines did not come back as written");
         }
-        if (lines.Count() != kLines) state.SkipWithError("lines missing from the answer");
-        benchmark::DoNotOptimize(seen);
+        const std::vector<sort::FieldCopy> copies = sort::FieldCopies(written);
+        if (copies.size() != written.size() ||
+            copies.back().TxnLineID != LineText("L-", kLines - 1)) {
+            state.SkipWithError("the custom fields did not find their lines");
+        }
+        benchmark::DoNotOptimize(copies.data());
     }
+    sort::ResetCurrentTxn();
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadInvoiceModifyAnswerOf30000Lines)->Unit(benchmark::kMillisecond);

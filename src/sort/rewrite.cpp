@@ -35,9 +35,19 @@ sdk::Object& AppendElement(LineElement element) {
     return *currentTxn().NewLineMod;
 }
 
-// The item of a returned line element: a group line's group item, else the line's item.
-std::string ItemOf(const sdk::Object& line, bool group) {
-    return qb::GetRefFullName(line.Find(group ? "ItemGroupRef" : "ItemRef"));
+// A returned text member's text, "" when the element does not carry it (as qb::GetQBValue gives
+// it): a view into the answer's tree, which holds every text it read as text.
+std::string_view TextOf(const sdk::Object* value) {
+    return value ? value->HeldTextView().value_or(std::string_view()) : std::string_view();
+}
+
+// The item of a returned line element: a group line's group item, else the line's item. The
+// member names keep their routes across the lines (a run has one thread).
+std::string_view ItemOf(const sdk::Object& line, bool group) {
+    static sdk::MemberName item("ItemRef"), group_item("ItemGroupRef"), item_name("FullName"),
+        group_item_name("FullName");
+    const sdk::Object* ref = line.Find(group ? group_item : item);
+    return ref ? TextOf(ref->Find(group ? group_item_name : item_name)) : std::string_view();
 }
 
 // The session's qbXML version, which decides the members a new line can take.
@@ -123,8 +133,9 @@ public:
         if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod["TxnLineID"].SetValue(qb::GetQBValue(line->Find("TxnLineID"), true));
-        written_.push_back(RequestLine{
-            group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine, ItemOf(*line, group), {}});
+        written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
+                                       std::string(ItemOf(*line, group)),
+                                       {}});
     }
 
     // A sales order line the package has already invoiced in part moves to its sorted place
@@ -177,14 +188,6 @@ bool SendRewrite() {
 
 enum class CopyResult { Copied, NotCopied, Failed };
 
-// A custom field to copy onto a new line: its name and value, the TxnLineID the package gave
-// the line, and the line's place among the returned lines (1 for the first).
-struct FieldCopy {
-    const CustomFieldValue* Field;
-    std::string TxnLineID;
-    size_t Line;
-};
-
 // Whether the package took the request at `index` of the set it answered last: a request it
 // never answered (the set stops at the first refusal) was not taken.
 bool TakenAt(const std::shared_ptr<sdk::ResponseMsgSet>& answer, size_t index) {
@@ -201,23 +204,6 @@ void NotCopiedNotice(const std::vector<const FieldCopy*>& left) {
                  std::to_string(copy->Line) + ")";
     services::Notice("Custom field update / Data Ext failed - QuickBooks\xC2\xAE did not copy " +
                      names + ". The lines were sorted without these custom fields.");
-}
-
-// The new lines' custom fields in request order, and CurOrLineObj and CurLineObj moved along
-// the returned lines.
-std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
-    CurrentTxn& txn = currentTxn();
-    std::vector<FieldCopy> copies;
-    for (size_t j = 0; j < written.size(); ++j) {
-        txn.CurOrLineObj = (*txn.LineCollection)[j];
-        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
-        if (written[j].cfData.empty()) continue;
-        const std::string line_id =
-            qb::GetQBValue(txn.CurLineObj ? txn.CurLineObj->Find("TxnLineID") : nullptr, true);
-        for (const CustomFieldValue& field : written[j].cfData)
-            copies.push_back({&field, line_id, j + 1});
-    }
-    return copies;
 }
 
 // Carries each new line's saved custom fields over to the TxnLineID the package gave it: in one
@@ -371,6 +357,22 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
     }
     services::fnDebug("Do Back Groupd End of Sort");
     return true;
+}
+
+std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
+    static sdk::MemberName txn_line_id("TxnLineID");
+    CurrentTxn& txn = currentTxn();
+    std::vector<FieldCopy> copies;
+    for (size_t j = 0; j < written.size(); ++j) {
+        txn.CurOrLineObj = (*txn.LineCollection)[j];
+        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
+        if (written[j].cfData.empty()) continue;
+        const std::string_view line_id =
+            TextOf(txn.CurLineObj ? txn.CurLineObj->Find(txn_line_id) : nullptr);
+        for (const CustomFieldValue& field : written[j].cfData)
+            copies.push_back({&field, std::string(line_id), j + 1});
+    }
+    return copies;
 }
 
 bool ReturnedLinesMatch(const std::vector<RequestLine>& written,

@@ -45,4 +45,16 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
 // where a group line was written and the item written.
 bool ReturnedLinesMatch(const std::vector<RequestLine>& written, const qb::SdkCollection& returned);
 
+// A custom field to copy onto a new line: its name and value, the TxnLineID the package gave
+// the line, and the line's place among the returned lines (1 for the first).
+struct FieldCopy {
+    const CustomFieldValue* Field;
+    std::string TxnLineID;
+    size_t Line;
+};
+
+// The new lines' custom fields in request order, from the current transaction's returned lines
+// (which match those written), and CurOrLineObj and CurLineObj moved along them.
+std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written);
+
 }  // namespace sort

@@ -726,6 +726,34 @@ TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
     EXPECT_FALSE(sort::ReturnedLinesMatch(one_more, returned));
 }
 
+TEST_F(Rewrite, TheCustomFieldsGoToTheTxnLineIDsOfTheirReturnedLines) {
+    OpenForm(TxnKind::Invoice);
+    sort::currentTxn().LineCollection =
+        LinesOf(TxnKind::Invoice, Line("N-1", "Wicks", "w") + Line("N-2", "", "") +
+                                      GroupLine("G-3") + Line("N-4", "Burner", "b"));
+    using sort::WrittenAs;
+    std::vector<sort::RequestLine> written{Written(WrittenAs::SortedLine, "Wicks"),
+                                           Written(WrittenAs::BlankLine, ""),
+                                           Written(WrittenAs::KeptGroupLine, "Starter Bundle"),
+                                           Written(WrittenAs::SortedLine, "Burner")};
+    written[0].cfData = {{"Colour", "red"}, {"Size", "L"}};
+    written[3].cfData = {{"Colour", "blue"}};
+    const std::vector<sort::FieldCopy> copies = sort::FieldCopies(written);
+    ASSERT_EQ(copies.size(), 3u);
+    const std::tuple<std::string, std::string, size_t> expected[] = {
+        {"Colour", "N-1", 1}, {"Size", "N-1", 1}, {"Colour", "N-4", 4}};
+    for (size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(std::tie(copies[i].Field->Name, copies[i].TxnLineID, copies[i].Line),
+                  expected[i]);
+    }
+    EXPECT_EQ(copies[2].Field, &written[3].cfData[0]);
+    // The walk leaves the current line elements at the last returned line.
+    const sort::CurrentTxn& txn = sort::currentTxn();
+    EXPECT_EQ(txn.CurOrLineObj, (*txn.LineCollection)[3]);
+    ASSERT_NE(txn.CurLineObj, nullptr);
+    EXPECT_EQ((*txn.CurLineObj)["TxnLineID"].GetAsString(), "N-4");
+}
+
 TEST_F(Rewrite, LinesThatComeBackOtherwiseGetNoCustomFieldAndTheUserIsTold) {
     // The package answers with the item's own spelling of its name, not the one written.
     AddTxn(TxnKind::Invoice, "9001",
