@@ -278,11 +278,15 @@ struct ObjectIoDetail {
     static Object* Enter(Object& container, std::string_view element) {
         const schema::Route* found = container.spec_->def->byElement.Find(element);
         if (!found) return nullptr;  // an element newer than the table
+        return Enter(container, *found);
+    }
+
+    static Object* Enter(Object& container, const schema::Route& route) {
         // The container already counts as present; what is made below it is marked as it is
         // made, so no walk back up is needed.
         Object* current = &container;
-        for (std::size_t i = 0; i < found->length; ++i) {
-            Object& next = current->Child(found->slots[i]);
+        for (std::size_t i = 0; i < route.length; ++i) {
+            Object& next = current->Child(route.slots[i]);
             Present(*current, next);
             current = &next;
             if (next.IsList()) {
@@ -372,8 +376,8 @@ std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
     return root;
 }
 
-Object* ObjectIo::EnterElement(Object& container, std::string_view element) {
-    return ObjectIoDetail::Enter(container, element);
+Object* ObjectIo::EnterRoute(Object& container, const schema::Route& route) {
+    return ObjectIoDetail::Enter(container, route);
 }
 
 void ObjectIo::ReadValueText(Object& value, std::string_view text, bool inDocument) {

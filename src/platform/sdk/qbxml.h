@@ -25,13 +25,21 @@ struct ObjectIo {
     static std::shared_ptr<Object> Read(const schema::Member& envelope,
                                         const pugi::xml_node& element);
     // The steps of Read, for a reader that walks the text itself: the empty envelope, which keeps
-    // `document` (may be null) as long as it lives; the object a child element of `container`
-    // fills (made and marked present), or null for an element the schema lacks; and a value
-    // element's text read into its value object, with the same refusal as Read's. A text that
-    // `inDocument` says lies in the envelope's document is kept as a view of it, not copied.
+    // `document` (may be null) as long as it lives; what a container's child elements are read
+    // by, the route of one (null for an element the schema lacks) and the object it fills (made
+    // and marked present); and a value element's text read into its value object, with the same
+    // refusal as Read's. A text that `inDocument` says lies in the envelope's document is kept as
+    // a view of it, not copied.
     static std::shared_ptr<Object> NewEnvelope(const schema::Member& envelope,
                                                std::shared_ptr<const std::string> document);
-    static Object* EnterElement(Object& container, std::string_view element);
+    static const schema::Definition& ContentOf(const Object& container) {
+        return *container.spec_->def;
+    }
+    static const schema::Route* ElementRoute(const schema::Definition& content,
+                                             std::string_view element) {
+        return content.byElement.Find(element);
+    }
+    static Object* EnterRoute(Object& container, const schema::Route& route);
     static bool IsValue(const Object& object) { return object.spec_->kind == schema::Kind::Value; }
     static void ReadValueText(Object& value, std::string_view text, bool inDocument);
     // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects take

@@ -65,6 +65,18 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
+// A child element read in a container: its name (a view of the document) and its route.
+struct SeenElement {
+    std::string_view element;
+    const schema::Route* route = nullptr;
+};
+
+// The child elements of a container of `def`, in the order they came.
+struct Shape {
+    const schema::Definition* def = nullptr;
+    std::vector<SeenElement> elements;
+};
+
 class Reader {
 public:
     explicit Reader(std::shared_ptr<const std::string> document)
@@ -79,14 +91,14 @@ public:
         Attributes(nullptr);
         if (Closed()) throw NotTaken{};  // the careful reader says what is missing
         bool messagesSeen = false;
-        Content("QBXML", 1, [&](std::string_view element, int depth) {
+        Content("QBXML", 1, [&](int depth) {
+            const std::string_view element = Name();
             if (element != "QBXMLMsgsRs" || messagesSeen) return SkipElement(element, depth);
             messagesSeen = true;
             Attributes(nullptr);
             if (Closed()) return;
-            Content(element, depth + 1, [&](std::string_view name, int inner) {
-                Response(name, inner, out.emplace_back());
-            });
+            Content(element, depth + 1,
+                    [&](int inner) { Response(Name(), inner, out.emplace_back()); });
         });
         if (!messagesSeen) throw NotTaken{};
         SkipSpace();
@@ -124,8 +136,13 @@ private:
     }
 
     void Container(Object& container, std::string_view name, int depth) {
-        Content(name, depth + 1, [&](std::string_view element, int inner) {
-            Object* target = ObjectIo::EnterElement(container, element);
+        const schema::Definition& def = ObjectIo::ContentOf(container);
+        std::size_t place = 0;
+        SeenElement before;
+        Content(name, depth + 1, [&](int inner) {
+            before = ChildElement(def, place++, before);
+            const auto [element, route] = before;
+            Object* target = route ? ObjectIo::EnterRoute(container, *route) : nullptr;
             if (*at_ != '>') Attributes(nullptr);  // most elements have none
             if (!target) {
                 if (!Closed()) Skip(element, inner);
@@ -138,6 +155,33 @@ private:
         });
     }
 
+    // The name of the child element at `place` in a container of `def`, and its route (null for
+    // an element the schema lacks). The package writes the records of one kind alike (the lines
+    // of a transaction above all) and a list's items one after the other, so the element at a
+    // place is mostly the one at that place in the container of that kind read before, or the
+    // one before it in this container: its name is compared, not read and looked up.
+    SeenElement ChildElement(const schema::Definition& def, std::size_t place,
+                             const SeenElement& before) {
+        Shape& shape = shapes_[(reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >>
+                               (64 - kShapeBits)];
+        const bool known = shape.def == &def;
+        if (known && place < shape.elements.size() && TakeName(shape.elements[place].element)) {
+            return shape.elements[place];
+        }
+        if (TakeName(before.element)) return before;
+        const std::string_view element = Name();
+        const SeenElement read{element, ObjectIo::ElementRoute(def, element)};
+        if (!known) {
+            shape.def = &def;  // the entry held another kind's elements
+            shape.elements.clear();
+        }
+        if (place < kShapePlaces) {
+            shape.elements.resize(place);  // places not read give empty names, which never match
+            shape.elements.push_back(read);
+        }
+        return read;
+    }
+
     // An element the schema lacks, from just after its name: read for its form only.
     void SkipElement(std::string_view name, int depth) {
         Attributes(nullptr);
@@ -146,13 +190,12 @@ private:
 
     // The content of such an element.
     void Skip(std::string_view name, int depth) {
-        Content(name, depth + 1,
-                [&](std::string_view element, int inner) { SkipElement(element, inner); });
+        Content(name, depth + 1, [&](int inner) { SkipElement(Name(), inner); });
     }
 
     // The content of the element `name`, whose start tag has been read, up to and past its end
-    // tag: `child(name, depth)` reads each child element from just after its name. Text between
-    // elements is passed over, as the careful reader passes it over.
+    // tag: `child(depth)` reads each child element from its name on. Text between elements is
+    // passed over, as the careful reader passes it over.
     template <class Child>
     void Content(std::string_view name, int depth, Child&& child) {
         if (depth > kDeepest) throw NotTaken{};
@@ -170,7 +213,7 @@ private:
                 return;
             }
             if (!IsNameStart(Peek())) throw NotTaken{};  // comments, CDATA, instructions
-            child(Name(), depth);
+            child(depth);
         }
     }
 
@@ -337,6 +380,17 @@ private:
         ++at_;
     }
 
+    // Whether the name at the reading place is `name`, a name read before, and no longer; past
+    // it if so.
+    bool TakeName(std::string_view name) {
+        if (name.empty() || static_cast<std::size_t>(end_ - at_) <= name.size() ||
+            !schema::SameBytes(at_, name.data(), name.size()) || IsNameChar(at_[name.size()])) {
+            return false;
+        }
+        at_ += name.size();
+        return true;
+    }
+
     std::string_view Name() {
         const char* const start = at_;
         if (start == end_ || !IsNameStart(*start)) throw NotTaken{};
@@ -376,6 +430,11 @@ private:
     const char* at_;
     const char* end_;
     std::string decoded_;  // a value's text with its references read, reused
+    // The first child elements of the container of each kind read last (kinds whose place is
+    // the same take it from each other).
+    static constexpr int kShapeBits = 5;
+    static constexpr std::size_t kShapePlaces = 64;
+    std::array<Shape, 1 << kShapeBits> shapes_;
 };
 
 }  // namespace

@@ -58,6 +58,16 @@ TEST(SdkOnePassReader, GivesWhatTheCarefulReaderGivesOrLeavesTheDocumentToIt) {
     };
     const Row rows[] = {
         {"a record with lines", InvoiceAnswer("<TxnID>T-1</TxnID>" + kLine + kLine), true},
+        {"lines unlike the line before, and names that begin like its names",
+         InvoiceAnswer(
+             kLine +
+             "<InvoiceLineRet><TxnLineID>L-2</TxnLineID><Desc>no item</Desc>"
+             "<Other1>x</Other1></InvoiceLineRet>"
+             "<InvoiceLineRet><TxnLineIDs>z</TxnLineIDs><TxnLineID>L-3</TxnLineID>"
+             "<Des>q</Des><Desc a='1'>d</Desc><Desc/><Other1x>y</Other1x></InvoiceLineRet>"
+             "<InvoiceLineGroupRet><TxnLineID>G-4</TxnLineID>" +
+             kLine + kLine + "</InvoiceLineGroupRet>" + kLine),
+         true},
         {"references",
          InvoiceAnswer("<Memo>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; &#233;&#x20AC;"
                        "&#128297;</Memo>"),
