@@ -116,9 +116,9 @@ std::vector<sort::RequestLine> WrittenLines() {
     return written;
 }
 
-// After the modify the sort run calls the product's walks over the returned lines: the lines
-// collected as the request routine collects them, the check that they came back as written, and
-// the TxnLineIDs the custom fields go to.
+// The sort run's own walks over the lines the modify returned, called as it calls them: the
+// lines collected as the request routine collects them, the check that they came back as
+// written, and the TxnLineIDs the custom fields go to.
 void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
     const std::string text = ModifyResponse();
     const std::vector<sort::RequestLine> written = WrittenLines();

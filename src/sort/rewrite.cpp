@@ -42,7 +42,8 @@ std::string_view TextOf(const sdk::Object* value) {
 }
 
 // The item of a returned line element: a group line's group item, else the line's item. The
-// member names keep their routes across the lines (a run has one thread).
+// member names keep their routes across the lines (a run has one thread), a FullName for each
+// kind of reference.
 std::string_view ItemOf(const sdk::Object& line, bool group) {
     static sdk::MemberName item("ItemRef"), group_item("ItemGroupRef"), item_name("FullName"),
         group_item_name("FullName");
@@ -360,7 +361,6 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
 }
 
 std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
-    static sdk::MemberName txn_line_id("TxnLineID");
     CurrentTxn& txn = currentTxn();
     std::vector<FieldCopy> copies;
     for (size_t j = 0; j < written.size(); ++j) {
@@ -368,7 +368,7 @@ std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
         GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
         if (written[j].cfData.empty()) continue;
         const std::string_view line_id =
-            TextOf(txn.CurLineObj ? txn.CurLineObj->Find(txn_line_id) : nullptr);
+            TextOf(txn.CurLineObj ? txn.CurLineObj->Find("TxnLineID") : nullptr);
         for (const CustomFieldValue& field : written[j].cfData)
             copies.push_back({&field, std::string(line_id), j + 1});
     }
