@@ -59,8 +59,7 @@ namespace {
 
 // The text being written. A request is many small pieces (indents, tags, values): each is copied
 // through a cursor into room made ahead in the string, instead of a string append apiece that
-// checks and may grow the string; a short piece is copied by a few fixed-size moves rather than a
-// call. The room not written is given back when the sink goes.
+// checks and may grow the string. The room not written is given back when the sink goes.
 class TextSink {
 public:
     explicit TextSink(std::string& out) : out_(out), size_(out.size()) {}
@@ -69,20 +68,8 @@ public:
     ~TextSink() { out_.resize(size_); }
 
     void Put(std::string_view piece) {
-        const std::size_t n = piece.size();
-        char* to = Room(n);
-        const char* from = piece.data();
-        // Two moves that overlap in the middle cover any length from one move's size to twice it.
-        if (n >= 16 && n <= 32) {
-            std::memcpy(to, from, 16);
-            std::memcpy(to + n - 16, from + n - 16, 16);
-        } else if (n >= 8 && n < 16) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else {
-            std::memcpy(to, from, n);
-        }
-        size_ += n;
+        std::memcpy(Room(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
     }
     void Put(char c) {
         *Room(1) = c;
@@ -145,17 +132,25 @@ void PutCharacterReference(TextSink& out, char32_t code) {
 
 namespace {
 
-// Whether any of the 8 bytes in `word` may need escaping: a control character (tab and line
-// feed included, which the careful loop lets through), a byte beyond ASCII, or one of the five
-// XML specials. Bit tricks on the whole word, since most values have nothing to escape.
-bool MayNeedEscaping(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    const std::uint64_t belowSpaceOrHigh = ((word - kOnes * 0x20) | word) & kHighs;
-    return belowSpaceOrHigh | hasZeroByte(word ^ (kOnes * '&')) |
-           hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '>')) |
-           hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\''));
+// Sixteen bytes compared at once, as the compiler's vector type (SSE2 on x86-64, NEON on Arm).
+using Block = signed char __attribute__((vector_size(16)));
+constexpr std::size_t kBlockSize = sizeof(Block);
+
+// Whether any of the `count` (at most 16) bytes at `at` may need escaping: a control character
+// (tab and line feed included, which the careful loop lets through), a byte beyond ASCII (negative
+// as a signed byte), or one of the five XML specials. Most values have nothing to escape.
+bool MayNeedEscaping(const char* at, std::size_t count) {
+    Block bytes = Block{} + ' ';  // a short block is filled up with blanks, which need nothing
+    if (count == kBlockSize) {
+        std::memcpy(&bytes, at, kBlockSize);
+    } else {
+        std::memcpy(&bytes, at, count);
+    }
+    const Block flagged = (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
+                          (bytes == '"') | (bytes == '\'');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &flagged, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 }  // namespace
@@ -173,16 +168,15 @@ void PutEscaped(TextSink& out, std::string_view text) {
     }();
     std::size_t run = 0;
     std::size_t i = 0;
+    std::size_t blockEnd = 0;  // the end of the block being looked at one byte at a time
     while (i < text.size()) {
-        // Eight bytes at a time; the last few as the last eight, which overlap bytes seen.
-        const bool tail = i + 8 > text.size();
-        if (!tail || text.size() >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + (tail ? text.size() - 8 : i), 8);
-            if (!MayNeedEscaping(word)) {
-                i = tail ? text.size() : i + 8;
+        if (i >= blockEnd) {
+            const std::size_t count = std::min(kBlockSize, text.size() - i);
+            if (!MayNeedEscaping(text.data() + i, count)) {
+                i += count;
                 continue;
             }
+            blockEnd = i + count;
         }
         const unsigned char u = static_cast<unsigned char>(text[i]);
         if (kPlain[u]) {
