@@ -157,6 +157,9 @@ bool MayNeedEscaping(const char* at, std::size_t count) {
 
 namespace {
 
+// Puts `text` escaped for element content or an attribute value: the five XML specials as
+// entities, a carriage return and every character beyond ASCII as character references, and
+// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD.
 void PutEscaped(TextSink& out, std::string_view text) {
     // Plain characters are copied in runs; only the others are looked at one by one.
     static constexpr auto kPlain = [] {
@@ -217,11 +220,6 @@ void PutEscaped(TextSink& out, std::string_view text) {
 }
 
 }  // namespace
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    TextSink sink(out);
-    PutEscaped(sink, text);
-}
 
 struct ObjectIoDetail {
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
