@@ -292,7 +292,12 @@ struct ObjectIoDetail {
         for (std::size_t slot = from; slot < to; ++slot) {
             const Object* child = o.children_.items[slot];
             if (child && IsElement(*child)) {
-                Write(*child, out, depth);
+                // Most members are values, written here without a call.
+                if (child->spec_->kind == Kind::Value) {
+                    WriteValue(*child, out, depth);
+                } else {
+                    Write(*child, out, depth);
+                }
                 any = true;
             }
         }
