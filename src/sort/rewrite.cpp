@@ -311,6 +311,7 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
         const LineFields& fields = plan.Fields[static_cast<size_t>((next + kTextsAhead)->Position)];
         for (const LineMember& member : LineMembers())
             if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
+        __builtin_prefetch(fields.CustomFields.data());
     }
 }
 
@@ -330,6 +331,8 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
         settings.blank_lines == BlankLinePlacement::Before ? settings.blank_line_count : 0;
     const int after =
         settings.blank_lines == BlankLinePlacement::After ? settings.blank_line_count : 0;
+    written.reserve(plan.Roles.size() +
+                    plan.OrderingList.size() * static_cast<size_t>(std::max(before + after, 0)));
     auto next = plan.OrderingList.begin();
     for (size_t i = 0; i < plan.Roles.size(); ++i) {
         switch (plan.Roles[i]) {

@@ -163,15 +163,13 @@ std::string TextForMember(const schema::Member& member, Value value, std::string
     return text;
 }
 
-void CheckTextLength(const schema::Member& member, std::string_view text, std::string_view owner) {
-    // A text no longer in bytes than the limit is within it in characters too.
-    if (member.maxLength > 0 && text.size() > static_cast<std::size_t>(member.maxLength)) {
-        const std::size_t length = TextLength(text);
-        if (length > static_cast<std::size_t>(member.maxLength)) {
-            Refuse(errnum::InvalidProcedureCall, member, owner,
-                   "takes at most " + std::to_string(member.maxLength) +
-                       " characters; the value has " + std::to_string(length));
-        }
+void CheckCharacterLength(const schema::Member& member, std::string_view text,
+                          std::string_view owner) {
+    const std::size_t length = TextLength(text);
+    if (length > static_cast<std::size_t>(member.maxLength)) {
+        Refuse(errnum::InvalidProcedureCall, member, owner,
+               "takes at most " + std::to_string(member.maxLength) +
+                   " characters; the value has " + std::to_string(length));
     }
 }
 

@@ -29,8 +29,17 @@ bool IsCanonicalText(const schema::Member& member, std::string_view text);
 // raises RunTimeError 5 for a text over the maximum length and 13 for no value at all. `owner`
 // names the member's owner in the messages.
 std::string TextForMember(const schema::Member& member, Value value, std::string_view owner);
+// The count in characters of a text longer in bytes than the member's limit: RunTimeError 5
+// when it is over the limit.
+void CheckCharacterLength(const schema::Member& member, std::string_view text,
+                          std::string_view owner);
 // The length check of TextForMember alone, for a text member set by text.
-void CheckTextLength(const schema::Member& member, std::string_view text, std::string_view owner);
+inline void CheckTextLength(const schema::Member& member, std::string_view text,
+                            std::string_view owner) {
+    // A text no longer in bytes than the limit is within it in characters too.
+    if (member.maxLength > 0 && text.size() > static_cast<std::size_t>(member.maxLength))
+        CheckCharacterLength(member, text, owner);
+}
 
 // The value any other member holds when a caller sets `value`; raises RunTimeError 13 for a value
 // of the wrong type and 5 for an enumeration code or name the member lacks.

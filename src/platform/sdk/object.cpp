@@ -228,12 +228,10 @@ std::string_view Object::Owner() const {
     return parent_ ? parent_->Name() : Name();
 }
 
-void Object::RequireKind(bool ok, std::string_view operation) const {
-    if (!ok) {
-        throw platform::RunTimeError(errnum::MemberNotFound,
-                                     "Object doesn't support this property or method: " +
-                                         std::string(Name()) + " has no " + std::string(operation));
-    }
+void Object::RefuseOperation(std::string_view operation) const {
+    throw platform::RunTimeError(errnum::MemberNotFound,
+                                 "Object doesn't support this property or method: " +
+                                     std::string(Name()) + " has no " + std::string(operation));
 }
 
 const schema::Definition& Object::Container(std::string_view member) const {
@@ -299,21 +297,34 @@ const schema::Route& Object::RouteTo(MemberName& member) const {
     // Objects of one member of the schema have one definition and kind, so one route.
     if (member.owner_ != spec_) {
         member.route_ = &RouteTo(member.name_);
+        member.newest_ = NewestOnRoute(*member.route_);
         member.owner_ = spec_;
     }
     return *member.route_;
 }
 
+schema::Version Object::NewestOnRoute(const schema::Route& route) const {
+    schema::Version newest = 0;
+    const schema::Definition* stepDef = spec_->def;
+    for (std::size_t i = 0; i < route.length; ++i) {
+        const schema::Member& step = stepDef->members[route.slots[i]];
+        newest = std::max(newest, step.since);
+        stepDef = step.def;
+    }
+    return newest;
+}
+
 Object& Object::operator[](std::string_view member) {
-    return Reach(RouteTo(member), member);
+    const schema::Route& route = RouteTo(member);
+    return Reach(route, member, NewestOnRoute(route));
 }
 
 Object& Object::operator[](MemberName& member) {
-    return Reach(RouteTo(member), member.name_);
+    const schema::Route& route = RouteTo(member);
+    return Reach(route, member.name_, member.newest_);
 }
 
-Object& Object::Reach(const schema::Route& route, std::string_view member) {
-    // Every step is checked before anything is made, so a refused member leaves no trace.
+void Object::CheckStepVersions(const schema::Route& route, std::string_view member) const {
     const schema::Definition* stepDef = spec_->def;
     for (std::size_t i = 0; i < route.length; ++i) {
         const schema::Member& step = stepDef->members[route.slots[i]];
@@ -326,6 +337,13 @@ Object& Object::Reach(const schema::Route& route, std::string_view member) {
         }
         stepDef = step.def;
     }
+}
+
+Object& Object::Reach(const schema::Route& route, std::string_view member,
+                      schema::Version newest) {
+    // Every step is checked before anything is made, so a refused member leaves no trace.
+    if (newest > version_) [[unlikely]]
+        CheckStepVersions(route, member);
     Object* current = this;
     for (std::size_t i = 0; i < route.length; ++i) {
         const std::size_t slot = route.slots[i];

@@ -44,6 +44,7 @@ private:
     std::string_view name_;
     const schema::Member* owner_ = nullptr;  // the kind of object route_ leads from
     const schema::Route* route_ = nullptr;
+    schema::Version newest_ = 0;  // the newest qbXML version among route_'s steps
 };
 
 class Object {
@@ -138,7 +139,12 @@ private:
     const schema::Definition& Container(std::string_view member) const;
     const schema::Route& RouteTo(std::string_view member) const;
     const schema::Route& RouteTo(MemberName& member) const;
-    Object& Reach(const schema::Route& route, std::string_view member);
+    // The newest qbXML version among the steps of a route from this object.
+    schema::Version NewestOnRoute(const schema::Route& route) const;
+    // The object at the end of the route, made where missing; `newest` is NewestOnRoute's.
+    Object& Reach(const schema::Route& route, std::string_view member, schema::Version newest);
+    // Raises 0x8004030B for the first step of the route newer than the request set.
+    void CheckStepVersions(const schema::Route& route, std::string_view member) const;
     const Object* Follow(const schema::Route& route) const;
     bool IsList() const {
         return spec_->kind == schema::Kind::ValueList ||
@@ -155,7 +161,11 @@ private:
     void StoreText(std::string_view text);
     std::string CurrentText() const;
     std::string_view Owner() const;
-    void RequireKind(bool ok, std::string_view operation) const;
+    void RequireKind(bool ok, std::string_view operation) const {
+        if (!ok) [[unlikely]]
+            RefuseOperation(operation);
+    }
+    [[noreturn]] void RefuseOperation(std::string_view operation) const;
 
     const schema::Member* spec_;
     Object* parent_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -17,12 +18,6 @@ using schema::Kind;
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendCharacterReference(std::string& out, char32_t code) {
-    out += "&#";
-    out += std::to_string(static_cast<unsigned long>(code));
-    out += ';';
-}
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Broken sequences give U+FFFD for one byte.
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
@@ -48,13 +43,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     return valid ? code : kReplacement;
 }
 
-void Indent(std::string& out, int depth) {
-    static constexpr std::string_view kSpaces = "                                ";
-    std::size_t width = static_cast<std::size_t>(depth) * 2;
-    for (; width > kSpaces.size(); width -= kSpaces.size()) out += kSpaces;
-    out.append(kSpaces.data(), width);
-}
-
 bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -69,22 +57,110 @@ std::string_view Trimmed(std::string_view text) {
 
 namespace {
 
-// Whether any of the 8 bytes in `word` may need escaping: a control character (tab and line
-// feed included, which the careful loop lets through), a byte beyond ASCII, or one of the five
-// XML specials. Bit tricks on the whole word, since most values have nothing to escape.
-bool MayNeedEscaping(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    const std::uint64_t belowSpaceOrHigh = ((word - kOnes * 0x20) | word) & kHighs;
-    return belowSpaceOrHigh | hasZeroByte(word ^ (kOnes * '&')) |
-           hasZeroByte(word ^ (kOnes * '<')) | hasZeroByte(word ^ (kOnes * '>')) |
-           hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\''));
+// The text being written. A request is many small pieces (indents, tags, values): each is copied
+// through a cursor into room made ahead in the string, instead of a string append apiece that
+// checks and may grow the string. The room not written is given back when the sink goes.
+class TextSink {
+public:
+    explicit TextSink(std::string& out) : out_(out), size_(out.size()) {}
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
+    ~TextSink() { out_.resize(size_); }
+
+    void Put(std::string_view piece) {
+        std::memcpy(Room(piece.size()), piece.data(), piece.size());
+        size_ += piece.size();
+    }
+    void Put(char c) {
+        *Room(1) = c;
+        ++size_;
+    }
+    void Spaces(std::size_t count) {
+        static constexpr char kSpaces[kSlack + 1] =
+            "                                                                ";
+        for (std::size_t left = count; left > 0;) {
+            // A whole run of spaces is moved; what lies beyond `count` is room, written over next.
+            const std::size_t run = std::min(left, kSlack);
+            std::memcpy(Room(run), kSpaces, kSlack);
+            size_ += run;
+            left -= run;
+        }
+    }
+    // Where the text ends now, and the text cut back to such an end.
+    std::size_t Mark() const { return size_; }
+    void CutTo(std::size_t mark) { size_ = mark; }
+    // For a writer of std::string: `write` appends to the text as written so far.
+    template <class Write>
+    void Append(Write&& write) {
+        out_.resize(size_);
+        write(out_);
+        size_ = out_.size();
+    }
+
+private:
+    // Room beyond what is asked, which a fixed-size move may write over.
+    static constexpr std::size_t kSlack = 64;
+    // Room made at a time beyond what is asked: small enough that clearing it leaves it in the
+    // nearest cache for the pieces copied into it.
+    static constexpr std::size_t kAhead = 4096;
+
+    char* Room(std::size_t count) {
+        // Within the reserved capacity, resizing only clears the new room; beyond it the string
+        // grows as it would by appends.
+        if (out_.size() - size_ < count + kSlack) [[unlikely]]
+            out_.resize(size_ + count + kSlack + kAhead);
+        return out_.data() + size_;
+    }
+
+    std::string& out_;
+    std::size_t size_;  // the end of the text written; out_ beyond it is room
+};
+
+void Indent(TextSink& out, int depth) {
+    out.Spaces(static_cast<std::size_t>(depth) * 2);
+}
+
+void PutCharacterReference(TextSink& out, char32_t code) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(code)).ptr;
+    out.Put("&#");
+    out.Put({digits, static_cast<std::size_t>(end - digits)});
+    out.Put(';');
 }
 
 }  // namespace
 
-void AppendEscaped(std::string& out, std::string_view text) {
+namespace {
+
+// Sixteen bytes compared at once, as the compiler's vector type (SSE2 on x86-64, NEON on Arm).
+using Block = signed char __attribute__((vector_size(16)));
+constexpr std::size_t kBlockSize = sizeof(Block);
+
+// Whether any of the `count` (at most 16) bytes at `at` may need escaping: a control character
+// (tab and line feed included, which the careful loop lets through), a byte beyond ASCII (negative
+// as a signed byte), or one of the five XML specials. Most values have nothing to escape.
+bool MayNeedEscaping(const char* at, std::size_t count) {
+    Block bytes = Block{} + ' ';  // a short block is filled up with blanks, which need nothing
+    if (count == kBlockSize) {
+        std::memcpy(&bytes, at, kBlockSize);
+    } else {
+        std::memcpy(&bytes, at, count);
+    }
+    const Block flagged = (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
+                          (bytes == '"') | (bytes == '\'');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &flagged, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Puts `text` escaped for element content or an attribute value: the five XML specials as
+// entities, a carriage return and every character beyond ASCII as character references, and
+// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD.
+void PutEscaped(TextSink& out, std::string_view text) {
     // Plain characters are copied in runs; only the others are looked at one by one.
     static constexpr auto kPlain = [] {
         std::array<bool, 256> plain{};
@@ -95,79 +171,133 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }();
     std::size_t run = 0;
     std::size_t i = 0;
+    std::size_t blockEnd = 0;  // the end of the block being looked at one byte at a time
     while (i < text.size()) {
-        // Eight bytes at a time; the last few as the last eight, which overlap bytes seen.
-        const bool tail = i + 8 > text.size();
-        if (!tail || text.size() >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + (tail ? text.size() - 8 : i), 8);
-            if (!MayNeedEscaping(word)) {
-                i = tail ? text.size() : i + 8;
+        if (i >= blockEnd) {
+            const std::size_t count = std::min(kBlockSize, text.size() - i);
+            if (!MayNeedEscaping(text.data() + i, count)) {
+                i += count;
                 continue;
             }
+            blockEnd = i + count;
         }
         const unsigned char u = static_cast<unsigned char>(text[i]);
         if (kPlain[u]) {
             ++i;
             continue;
         }
-        out.append(text.data() + run, i - run);
+        out.Put(text.substr(run, i - run));
         if (u >= 0x80) {
-            AppendCharacterReference(out, DecodeUtf8(text, i));
+            PutCharacterReference(out, DecodeUtf8(text, i));
         } else {
             switch (u) {
                 case '&':
-                    out += "&amp;";
+                    out.Put("&amp;");
                     break;
                 case '<':
-                    out += "&lt;";
+                    out.Put("&lt;");
                     break;
                 case '>':
-                    out += "&gt;";
+                    out.Put("&gt;");
                     break;
                 case '"':
-                    out += "&quot;";
+                    out.Put("&quot;");
                     break;
                 case '\'':
-                    out += "&apos;";
+                    out.Put("&apos;");
                     break;
                 case '\r':
-                    out += "&#13;";
+                    out.Put("&#13;");
                     break;  // a raw CR would come back as LF
                 default:
-                    AppendCharacterReference(out, kReplacement);  // XML cannot carry it
+                    PutCharacterReference(out, kReplacement);  // XML cannot carry it
             }
             ++i;
         }
         run = i;
     }
-    out.append(text.data() + run, i - run);
+    out.Put(text.substr(run, i - run));
 }
+
+}  // namespace
 
 struct ObjectIoDetail {
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
 
-    static void Attributes(const Object& o, std::string& out) {
+    static void Write(const Object& o, TextSink& out, int depth) {
+        const schema::Member& m = *o.spec_;
+        switch (m.kind) {
+            case Kind::Value:
+                WriteValue(o, out, depth);
+                break;
+            case Kind::ValueList:
+            case Kind::AggregateList:
+            case Kind::ChoiceList:
+                for (const Object* item : o.children_) Write(*item, out, depth);
+                break;
+            case Kind::Aggregate:
+                if (o.hasContent_) {
+                    const std::string_view open(m.openTag.data(), m.openTag.size() - 1);  // no '>'
+                    Element(o, open, m.closeTag, {}, 0, m.def->members.size(), out, depth);
+                }
+                break;
+            case Kind::Choice:
+                if (o.selected_ >= 0) {
+                    const Object* chosen = o.children_.At(static_cast<std::size_t>(o.selected_));
+                    if (chosen && chosen->hasContent_) Write(*chosen, out, depth);
+                }
+                break;
+            case Kind::Group:
+                Children(o, 0, m.def->members.size(), out, depth);
+                break;
+            case Kind::Request:
+                WriteRequest(o, {}, out, depth);
+                break;
+        }
+    }
+
+    static void WriteRequest(const Object& request, std::string_view requestId, TextSink& out,
+                             int depth) {
+        const schema::Definition& def = *request.spec_->def;
+        if (def.wrapper.empty()) {
+            NamedElement(request, def.name, requestId, 0, def.members.size(), out, depth);
+            return;
+        }
+        // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
+        const std::string name(def.name);
+        StartTag(request, "<" + name, requestId, out, depth);
+        out.Put(">\n");
+        NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
+        Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
+        EndTag("</" + name + ">\n", out, depth);
+    }
+
+    static void Attributes(const Object& o, TextSink& out) {
         if (!o.spec_->def->hasAttributes) return;
         for (const Object* child : o.children_) {
             if (!child || !child->spec_->attribute || child->state_ != Object::State::Set) continue;
-            out += ' ';
-            out += child->spec_->element;
-            out += "=\"";
-            AppendEscaped(out, child->CurrentText());
-            out += '"';
+            out.Put(' ');
+            out.Put(child->spec_->element);
+            out.Put("=\"");
+            PutEscaped(out, child->CurrentText());
+            out.Put('"');
         }
     }
 
     // Writes the members in [from, to) of a container that are elements; whether there were any.
-    static bool Children(const Object& o, std::size_t from, std::size_t to, std::string& out,
+    static bool Children(const Object& o, std::size_t from, std::size_t to, TextSink& out,
                          int depth) {
         bool any = false;
         to = std::min<std::size_t>(to, o.children_.size);
         for (std::size_t slot = from; slot < to; ++slot) {
             const Object* child = o.children_.items[slot];
             if (child && IsElement(*child)) {
-                ObjectIo::Write(*child, out, depth);
+                // Most members are values, written here without a call.
+                if (child->spec_->kind == Kind::Value) {
+                    WriteValue(*child, out, depth);
+                } else {
+                    Write(*child, out, depth);
+                }
                 any = true;
             }
         }
@@ -176,32 +306,32 @@ struct ObjectIoDetail {
 
     // `open` is the start tag up to its attributes ("<Name"), `close` the end tag ("</Name>\n").
     static void StartTag(const Object& o, std::string_view open, std::string_view requestId,
-                         std::string& out, int depth) {
+                         TextSink& out, int depth) {
         Indent(out, depth);
-        out += open;
+        out.Put(open);
         if (!requestId.empty()) {
-            out += " requestID=\"";
-            AppendEscaped(out, requestId);
-            out += '"';
+            out.Put(" requestID=\"");
+            PutEscaped(out, requestId);
+            out.Put('"');
         }
         Attributes(o, out);
     }
 
-    static void EndTag(std::string_view close, std::string& out, int depth) {
+    static void EndTag(std::string_view close, TextSink& out, int depth) {
         Indent(out, depth);
-        out += close;
+        out.Put(close);
     }
 
     // <Name attributes>members [from, to)</Name>, or <Name attributes/> when none is an element.
     static void Element(const Object& o, std::string_view open, std::string_view close,
                         std::string_view requestId, std::size_t from, std::size_t to,
-                        std::string& out, int depth) {
+                        TextSink& out, int depth) {
         StartTag(o, open, requestId, out, depth);
-        const std::size_t end = out.size();
-        out += ">\n";
+        const std::size_t end = out.Mark();
+        out.Put(">\n");
         if (!Children(o, from, to, out, depth + 1)) {
-            out.resize(end);  // nothing was written after the start tag
-            out += "/>\n";
+            out.CutTo(end);  // nothing was written after the start tag
+            out.Put("/>\n");
             return;
         }
         EndTag(close, out, depth);
@@ -209,29 +339,31 @@ struct ObjectIoDetail {
 
     // An element of a request (or its wrapper), which has no tags made for it.
     static void NamedElement(const Object& o, std::string_view name, std::string_view requestId,
-                             std::size_t from, std::size_t to, std::string& out, int depth) {
+                             std::size_t from, std::size_t to, TextSink& out, int depth) {
         Element(o, "<" + std::string(name), "</" + std::string(name) + ">\n", requestId, from, to,
                 out, depth);
     }
 
-    static void WriteValue(const Object& o, std::string& out, int depth) {
+    static void WriteValue(const Object& o, TextSink& out, int depth) {
         if (o.state_ == Object::State::Unset) return;
         Indent(out, depth);
-        out += o.spec_->openTag;
+        out.Put(o.spec_->openTag);
         if (o.state_ == Object::State::Set) {
             if (o.held_ == Object::Held::Text) {
                 // Text kept for a number, date or Boolean is its written form.
                 if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
-                    AppendEscaped(out, o.HeldText());
+                    PutEscaped(out, o.HeldText());
                 } else {
-                    out += o.HeldText();
+                    out.Put(o.HeldText());
                 }
             } else {
                 // Numbers, Booleans and enumeration names have nothing to escape.
-                AppendMemberText(out, *o.spec_, o.HeldValue());
+                out.Append([&](std::string& text) {
+                    AppendMemberText(text, *o.spec_, o.HeldValue());
+                });
             }
         }
-        out += o.spec_->closeTag;
+        out.Put(o.spec_->closeTag);
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.
@@ -312,53 +444,14 @@ struct ObjectIoDetail {
 };
 
 void ObjectIo::Write(const Object& o, std::string& out, int depth) {
-    const schema::Member& m = *o.spec_;
-    switch (m.kind) {
-        case Kind::Value:
-            ObjectIoDetail::WriteValue(o, out, depth);
-            break;
-        case Kind::ValueList:
-        case Kind::AggregateList:
-        case Kind::ChoiceList:
-            for (const Object* item : o.children_) Write(*item, out, depth);
-            break;
-        case Kind::Aggregate:
-            if (o.hasContent_) {
-                const std::string_view open(m.openTag.data(), m.openTag.size() - 1);  // no '>'
-                ObjectIoDetail::Element(o, open, m.closeTag, {}, 0, m.def->members.size(), out,
-                                        depth);
-            }
-            break;
-        case Kind::Choice:
-            if (o.selected_ >= 0) {
-                const Object* chosen = o.children_.At(static_cast<std::size_t>(o.selected_));
-                if (chosen && chosen->hasContent_) Write(*chosen, out, depth);
-            }
-            break;
-        case Kind::Group:
-            ObjectIoDetail::Children(o, 0, m.def->members.size(), out, depth);
-            break;
-        case Kind::Request:
-            WriteRequest(o, {}, out, depth);
-            break;
-    }
+    TextSink sink(out);
+    ObjectIoDetail::Write(o, sink, depth);
 }
 
 void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, std::string& out,
                             int depth) {
-    const schema::Definition& def = *request.spec_->def;
-    if (def.wrapper.empty()) {
-        ObjectIoDetail::NamedElement(request, def.name, requestId, 0, def.members.size(), out,
-                                     depth);
-        return;
-    }
-    // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
-    const std::string name(def.name);
-    ObjectIoDetail::StartTag(request, "<" + name, requestId, out, depth);
-    out += ">\n";
-    ObjectIoDetail::NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
-    ObjectIoDetail::Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
-    ObjectIoDetail::EndTag("</" + name + ">\n", out, depth);
+    TextSink sink(out);
+    ObjectIoDetail::WriteRequest(request, requestId, sink, depth);
 }
 
 std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope,

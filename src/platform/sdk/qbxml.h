@@ -49,9 +49,4 @@ struct ObjectIo {
     static std::shared_ptr<const Object> FirstChild(const Object& envelope);
 };
 
-// Appends `text` escaped for element content or an attribute value: the five XML specials as
-// entities, a carriage return and every character beyond ASCII as character references, and
-// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD.
-void AppendEscaped(std::string& out, std::string_view text);
-
 }  // namespace sdk

@@ -6,6 +6,7 @@
 
 #include "platform/sdk/errors.h"
 #include "platform/sdk/message_sets.h"
+#include "platform/sdk/qbxml.h"
 #include "sdk_test_support.h"
 
 using namespace sdk;
@@ -156,6 +157,38 @@ TEST(SdkRequestWriter, FindsWhatToEscapeAtEveryPositionOfALongValue) {
                 << "at " << at << ": " << written;
         }
     }
+}
+
+// Pieces of every length are copied whole, after the text already in the string, at any depth;
+// a value that escaping makes many times longer than the room its tree suggests is written whole.
+TEST(SdkRequestWriter, WritesEveryPieceWholeWhateverItsLengthDepthOrEscaping) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        for (const int depth : {0, 1, 32, 33, 40}) {
+            RequestMsgSet set("US", 7, 0);
+            Object& desc =
+                Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/Desc");
+            const std::string value = letters.substr(letters.size() - length);
+            desc.SetValue(value);
+            std::string out = "before";
+            ObjectIo::Write(desc, out, depth);
+            ASSERT_EQ(out, "before" + std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+                               "<Desc>" + value + "</Desc>\n")
+                << "length " << length << ", depth " << depth;
+        }
+    }
+
+    std::string euros, written;
+    for (int i = 0; i < 4095; ++i) {
+        euros += "\xE2\x82\xAC";
+        written += "&#8364;";
+    }
+    RequestMsgSet set("US", 7, 0);
+    Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/Desc")
+        .SetValue(euros);
+    const std::string text = set.ToXMLString();
+    EXPECT_NE(text.find("<Desc>" + written + "</Desc>\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("  </QBXMLMsgsRq>\n</QBXML>\n"));
 }
 
 TEST(SdkRequestWriter, EscapedTextReadsBackAsTheValueGiven) {
