@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,27 @@ size_t BlankRun(std::string_view text, size_t i) {
     size_t end = i;
     while (text.size() - end >= 8 && std::memcmp(text.data() + end, EightBlanks, 8) == 0) end += 8;
     while (end < text.size() && text[end] == ' ') ++end;
+    return end - i;
+}
+
+// The length of the run of ASCII characters other than the blank at text[i], found eight bytes
+// at a time: in a word, the lowest byte that is a blank or beyond ASCII ends the run.
+size_t AsciiRun(std::string_view text, size_t i) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr uint64_t Ones = 0x0101010101010101;
+    constexpr uint64_t Highs = 0x8080808080808080;
+    size_t end = i;
+    for (; text.size() - end >= 8; end += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + end, sizeof word);
+        // A zero byte of `blanks` borrows only into the bytes above it, so no byte below the
+        // first blank is marked.
+        const uint64_t blanks = word ^ (Ones * ' ');
+        const uint64_t stops = ((blanks - Ones) & ~blanks & Highs) | (word & Highs);
+        if (stops) return end + static_cast<size_t>(std::countr_zero(stops)) / 8 - i;
+    }
+    while (end < text.size() && text[end] != ' ' && static_cast<unsigned char>(text[end]) < 0x80)
+        ++end;
     return end - i;
 }
 
@@ -208,10 +230,7 @@ public:
             }
             if (blanks_ > 0) EndBlankRun(c == '\t');
             if (c < 0x80) {  // most characters: one key byte each, a run of them in one append
-                size_t end = i + 1;
-                while (end < text.size() && text[end] != ' ' &&
-                       static_cast<unsigned char>(text[end]) < 0x80)
-                    ++end;
+                const size_t end = i + AsciiRun(text, i);
                 const size_t at = key_.size();
                 key_.resize(at + (end - i));
                 char* out = key_.data() + at;
@@ -354,25 +373,33 @@ private:
 // `name` cased, cut or padded with blanks to ItemNameWidth characters, and the position after
 // it while blank items are kept. A blank name then takes the key of the line above instead
 // (Item Name only), so a line without an item sorts among the lines of the item above it.
-// Gives the key's length in characters.
-size_t MakeItemNameKey(std::string& key, std::string_view name, bool upper, bool inherit,
-                       const EntryBuilder& builder, std::string_view position_text) {
-    key.clear();
+// Hands the key to `out` and gives its length in characters. Only while blank items are kept is
+// the key made as text, to be carried to the next line; otherwise its padding is handed over as a
+// count, so a compact key never scans it.
+template <class Out>
+size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, bool upper,
+                        bool inherit, std::string_view position_text) {
     const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
-    AppendCased(key, fitted, upper);
-    size_t chars = sdk::TextLength(fitted);
-    if (chars < ItemNameWidth) {
-        key.append(ItemNameWidth - chars, ' ');
-        chars = ItemNameWidth;
+    const size_t chars = sdk::TextLength(fitted);
+    const size_t padding = chars < ItemNameWidth ? ItemNameWidth - chars : 0;
+    if (!builder.settings.keep_blank_items) {
+        out.Cased(fitted, upper);
+        out.Blanks(padding);
+        return chars + padding;
     }
-    if (!builder.settings.keep_blank_items) return chars;
+    std::string& key = builder.ItemNameKey;
+    key.clear();
+    AppendCased(key, fitted, upper);
+    key.append(padding, ' ');
+    size_t key_chars = chars + padding;
     if (inherit && key.find_first_not_of(' ') == std::string::npos) {
         const std::string_view above = builder.PrevItemNameKey;
         key.assign(above.substr(0, PrefixBytes(above, ItemNameWidth)));
-        chars = sdk::TextLength(key);
+        key_chars = sdk::TextLength(key);
     }
     key += position_text;
-    return chars + position_text.size();
+    out.Text(key);
+    return key_chars + position_text.size();
 }
 
 // The entry of one line, its pieces handed to `out` in order: the keys, each padded to
@@ -383,7 +410,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     const SortSettings& settings = builder.settings;
     std::array<char, 16> position_buffer;
     const std::string_view position_text = PositionText(position, position_buffer);
-    bool item_name_key = false;
+    bool carries_item_name_key = false;
     bool first = true;
     for (int box = 0; box < SortFieldBoxes; ++box) {
         const std::string& box_text = settings.criteria[box];
@@ -402,10 +429,8 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
                 if (const size_t colon = name.rfind(':');
                     last_part && colon != std::string_view::npos)
                     name.remove_prefix(colon + 1);
-                chars = MakeItemNameKey(builder.ItemNameKey, name, upper, last_part, builder,
-                                        position_text);
-                item_name_key = true;
-                out.Text(builder.ItemNameKey);
+                chars = WriteItemNameKey(builder, out, name, upper, last_part, position_text);
+                carries_item_name_key = builder.settings.keep_blank_items;
                 break;
             }
             case KeySource::Field:
@@ -421,7 +446,8 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
         }
         if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
     }
-    if (item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);  // made anew next
+    // The key made is carried to the next line; the one it replaces is made anew there.
+    if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
     out.Text("\t");
     out.Text(position_text);
     out.Text("\t");
