@@ -117,6 +117,28 @@ TEST(CompactCollationKey, OrdersEveryPairAsTheFullKeyDoes) {
     }
 }
 
+TEST(CompactCollationKey, IsTheKeysOfItsPiecesWhereverARunOfLettersEnds) {
+    // The key is made eight bytes at a time: a blank, a TAB, a character beyond ASCII or a stray
+    // byte ends a run of letters at any place of a step, and the key after it is its own (the
+    // last ASCII character, DEL, goes on with the run).
+    const std::string stops[] = {" ", "  x", "\t", "\xC3\xA9", "\xC3", "\x7F"};
+    const auto compact = [](const std::string& text) {
+        std::string key;
+        sort::AppendCompactCollationKey(key, text);
+        return key;
+    };
+    for (size_t lead = 1; lead <= 17; ++lead) {
+        const std::string letters = std::string(lead - 1, 'q') + "Z";
+        for (const std::string& stop : stops) {
+            for (const char* tail : {"", "rrr", "rrrrrrrrr"}) {
+                const std::string rest = stop + tail;
+                EXPECT_EQ(compact(letters + rest), compact(letters) + compact(rest))
+                    << lead << " letters, then '" << rest << "'";
+            }
+        }
+    }
+}
+
 TEST(CompactCollationKey, TakesTheSameBytesForAnyRunOfBlanks) {
     std::string short_run, long_run;
     sort::AppendCompactCollationKey(short_run, "a" + std::string(3, ' ') + "\tb");
