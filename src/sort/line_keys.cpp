@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -83,32 +82,23 @@ size_t BlankRun(std::string_view text, size_t i) {
     return end - i;
 }
 
-// The length of the run of ASCII characters other than the blank at text[i], found eight bytes
-// at a time: in a word, the lowest byte that is a blank or beyond ASCII ends the run.
-size_t AsciiRun(std::string_view text, size_t i) {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    constexpr uint64_t Ones = 0x0101010101010101;
-    constexpr uint64_t Highs = 0x8080808080808080;
-    size_t end = i;
-    for (; text.size() - end >= 8; end += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + end, sizeof word);
-        // A zero byte of `blanks` borrows only into the bytes above it, so no byte below the
-        // first blank is marked.
-        const uint64_t blanks = word ^ (Ones * ' ');
-        const uint64_t stops = ((blanks - Ones) & ~blanks & Highs) | (word & Highs);
-        if (stops) return end + static_cast<size_t>(std::countr_zero(stops)) / 8 - i;
-    }
-    while (end < text.size() && text[end] != ' ' && static_cast<unsigned char>(text[end]) < 0x80)
-        ++end;
-    return end - i;
-}
-
 // ---- keys ----------------------------------------------------------------------------------
 
 bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    uint64_t bytes = 0;  // their high bits gathered, eight bytes at a time
+    size_t i = 0;
+    for (; text.size() - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bytes |= word;
+    }
+    for (; i < text.size(); ++i) bytes |= static_cast<unsigned char>(text[i]);
+    return (bytes & 0x8080808080808080) == 0;
+}
+
+// The characters of `text` as sdk::TextLength counts them: one a byte in ASCII.
+size_t Characters(std::string_view text) {
+    return IsAscii(text) ? text.size() : sdk::TextLength(text);
 }
 
 // The byte length of the first `chars` characters of text (all of it when shorter).
@@ -188,23 +178,34 @@ LineFields LineReader::Read(const sdk::Object& line) {
 
 namespace {
 
-// Appends the key of the character at text[i], which is no blank; gives the bytes it takes.
-size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
+// Writes the key of the character at text[i], which is no blank, at `out` and moves it past
+// that; gives the bytes the character takes.
+constexpr size_t MostCharacterKeyBytes = 4;
+size_t WriteCharacterKey(char*& out, std::string_view text, size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-        key += static_cast<char>(AsciiKeys.of[c]);
+        *out++ = static_cast<char>(AsciiKeys.of[c]);
         return 1;
     }
     size_t width = 1;
     char32_t cp = NextCodePoint(text, i, width);
     if (width > 1) cp = platform::FoldLetterCase(cp);  // a stray byte stays itself
     if (cp < 0x80) {  // a letter whose folding is ASCII (the Kelvin sign gives k)
-        key += static_cast<char>(AsciiKeys.of[cp]);
+        *out++ = static_cast<char>(AsciiKeys.of[cp]);
         return width;
     }
-    const char unit[] = {static_cast<char>(BeyondAsciiMark), static_cast<char>((cp >> 16) & 0xFF),
-                         static_cast<char>((cp >> 8) & 0xFF), static_cast<char>(cp & 0xFF)};
-    key.append(unit, sizeof unit);
+    *out++ = static_cast<char>(BeyondAsciiMark);
+    *out++ = static_cast<char>((cp >> 16) & 0xFF);
+    *out++ = static_cast<char>((cp >> 8) & 0xFF);
+    *out++ = static_cast<char>(cp & 0xFF);
+    return width;
+}
+
+size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
+    char unit[MostCharacterKeyBytes];
+    char* end = unit;
+    const size_t width = WriteCharacterKey(end, text, i);
+    key.append(unit, end);
     return width;
 }
 
@@ -219,7 +220,13 @@ class CompactKeyWriter {
 public:
     explicit CompactKeyWriter(std::string& key) : key_(key) {}
 
+    // The key grows once per piece: by the most the piece can take (a byte gives at most a
+    // run of blanks' six bytes, and the run left from the piece before is written here too),
+    // cut back to what was written.
     void Text(std::string_view text) {
+        const size_t at = key_.size();
+        key_.resize(at + BlankRunBytes * (text.size() + 1));
+        char* out = key_.data() + at;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
@@ -228,38 +235,42 @@ public:
                 i += run;
                 continue;
             }
-            if (blanks_ > 0) EndBlankRun(c == '\t');
-            if (c < 0x80) {  // most characters: one key byte each, a run of them in one append
-                const size_t end = i + AsciiRun(text, i);
-                const size_t at = key_.size();
-                key_.resize(at + (end - i));
-                char* out = key_.data() + at;
-                for (; i < end; ++i)
+            if (blanks_ > 0) out = EndBlankRun(out, c == '\t');
+            if (c < 0x80) {  // most characters: one key byte each, a run of them in one loop
+                do {
                     *out++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
+                } while (++i < text.size() && text[i] != ' ' &&
+                         static_cast<unsigned char>(text[i]) < 0x80);
             } else {
-                i += AppendCharacterKey(key_, text, i);
+                i += WriteCharacterKey(out, text, i);
             }
         }
+        key_.resize(static_cast<size_t>(out - key_.data()));
     }
     void Blanks(size_t count) { blanks_ += count; }
     void Finish() {
-        if (blanks_ > 0) EndBlankRun(true);
+        if (blanks_ == 0) return;
+        char unit[BlankRunBytes];
+        key_.append(unit, EndBlankRun(unit, true));
     }
 
 private:
+    static constexpr size_t BlankRunBytes = 6;
+    static_assert(BlankRunBytes >= MostCharacterKeyBytes);
+
     // Where one text has a shorter run of blanks than the other, its next character meets a
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
     // character puts it last, and then the longer run sorts first. Its length is counted down
-    // for that, in four bytes, most significant first.
-    void EndBlankRun(bool less) {
+    // for that, in four bytes, most significant first. Gives the end of what was written.
+    char* EndBlankRun(char* out, bool less) {
         const auto length = static_cast<uint32_t>(std::min<size_t>(blanks_, UINT32_MAX));
         const uint32_t rank = less ? length : ~length;
-        const char unit[] = {
-            static_cast<char>(BlankByte),          less ? FollowedByLess : FollowedByMore,
-            static_cast<char>(rank >> 24),         static_cast<char>((rank >> 16) & 0xFF),
-            static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
-        key_.append(unit, sizeof unit);
+        *out++ = static_cast<char>(BlankByte);
+        *out++ = less ? FollowedByLess : FollowedByMore;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            *out++ = static_cast<char>((rank >> shift) & 0xFF);
         blanks_ = 0;
+        return out;
     }
 
     std::string& key_;
@@ -380,7 +391,7 @@ template <class Out>
 size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, bool upper,
                         bool inherit, std::string_view position_text) {
     const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
-    const size_t chars = sdk::TextLength(fitted);
+    const size_t chars = Characters(fitted);
     const size_t padding = chars < ItemNameWidth ? ItemNameWidth - chars : 0;
     if (!builder.settings.keep_blank_items) {
         out.Cased(fitted, upper);
@@ -395,7 +406,7 @@ size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, 
     if (inherit && key.find_first_not_of(' ') == std::string::npos) {
         const std::string_view above = builder.PrevItemNameKey;
         key.assign(above.substr(0, PrefixBytes(above, ItemNameWidth)));
-        key_chars = sdk::TextLength(key);
+        key_chars = Characters(key);
     }
     key += position_text;
     out.Text(key);
@@ -442,7 +453,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
         }
         if (!text.empty()) {
             out.Cased(text, upper);
-            chars = sdk::TextLength(text);
+            chars = Characters(text);
         }
         if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
     }
@@ -548,6 +559,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const size_t at = keys.size();
                 builder.AppendSortKey(keys, fields, position);
                 const size_t size = keys.size() - at;
+                // The lines' keys are much alike: room for each at twice the first one's size
+                // spares the buffer its regrowths.
+                if (at == 0) keys.reserve(2 * size * (count - i));
                 keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
                                  static_cast<uint32_t>(size), position});
                 plan.Fields[i] = std::move(fields);

@@ -118,9 +118,9 @@ TEST(CompactCollationKey, OrdersEveryPairAsTheFullKeyDoes) {
 }
 
 TEST(CompactCollationKey, IsTheKeysOfItsPiecesWhereverARunOfLettersEnds) {
-    // The key is made eight bytes at a time: a blank, a TAB, a character beyond ASCII or a stray
-    // byte ends a run of letters at any place of a step, and the key after it is its own (the
-    // last ASCII character, DEL, goes on with the run).
+    // A blank, a TAB, a character beyond ASCII or a stray byte ends a run of letters of any
+    // length, and the key after it is its own (the last ASCII character, DEL, goes on with the
+    // run); the key grows by a piece at a time, with room for the most a piece can take.
     const std::string stops[] = {" ", "  x", "\t", "\xC3\xA9", "\xC3", "\x7F"};
     const auto compact = [](const std::string& text) {
         std::string key;
