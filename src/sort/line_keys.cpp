@@ -267,8 +267,10 @@ private:
         const uint32_t rank = less ? length : ~length;
         *out++ = static_cast<char>(BlankByte);
         *out++ = less ? FollowedByLess : FollowedByMore;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            *out++ = static_cast<char>((rank >> shift) & 0xFF);
+        *out++ = static_cast<char>(rank >> 24);
+        *out++ = static_cast<char>((rank >> 16) & 0xFF);
+        *out++ = static_cast<char>((rank >> 8) & 0xFF);
+        *out++ = static_cast<char>(rank & 0xFF);
         blanks_ = 0;
         return out;
     }
@@ -515,7 +517,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     const size_t count = lines ? lines->size() : 0;
     services::fnDebug("Do back Ground Taxes Etc - LineCollection count " + std::to_string(count));
     plan.Roles.assign(count, LineRole::Kept);
-    plan.Fields.resize(count);
+    // Each line's place is made as the line is reached, so the fields of a sorted line are
+    // written where the memory was just touched, not into a table zeroed long before.
+    plan.Fields.reserve(count);
     plan.Lines.assign(count, nullptr);
     EntryBuilder builder{settings, {}};
     LineReader reader;
@@ -534,6 +538,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     for (size_t i = 0; i < count; ++i) {
         SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
+        LineFields& line_fields = plan.Fields.emplace_back();
         const sdk::Object* line = nullptr;
         const bool group = IsItOrderGroup(txn.CurOrLineObj.get(), line);
         txn.CurLineObj = line;
@@ -564,7 +569,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 if (at == 0) keys.reserve(2 * size * (count - i));
                 keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
                                  static_cast<uint32_t>(size), position});
-                plan.Fields[i] = std::move(fields);
+                line_fields = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
             });

@@ -548,6 +548,16 @@ TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
     for (const sort::OrderedLine& entry : plan.OrderingList)
         order.emplace_back(plan.Fields[entry.Position].TxnLineID);
     EXPECT_EQ(order, c.order);
+    // Only the sorted lines are handed on, with their fields.
+    for (size_t i = 0; i < plan.Roles.size(); ++i) {
+        const bool sorted = plan.Roles[i] == LineRole::Sorted;
+        EXPECT_EQ(plan.Lines[i] != nullptr, sorted) << i;
+        EXPECT_EQ(plan.Fields[i].TxnLineID.empty(), !sorted) << i;
+    }
+    // The breadcrumb stays at the last line, or has moved on past it when it is not sorted.
+    EXPECT_EQ(services::errorState().whereat,
+              c.roles.back() == 'S' ? "DBG, Line " + std::to_string(c.roles.size() - 1)
+                                    : std::string("DBG, NExt Line"));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));
 
