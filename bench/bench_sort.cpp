@@ -56,6 +56,8 @@ void FillItemCache() {
     qb::ResetItemX();
     qb::RedimItemArrays(true, 2000, 1000);
     for (int i = 0; i < list->Count(); ++i) qb::PutItemIntoItemX(list->GetAt(i), true);
+    // The index by full name is made on the first look-up; a program that has sorted once has it.
+    qb::IsSubtotalOrSalesTaxItem("");
 }
 
 // An invoice's line elements as its query returns them, items picked at random from the cache.

@@ -138,13 +138,24 @@ size_t NameHash(std::string_view name) {
     return std::hash<std::string_view>{}(name);
 }
 
+// The slot position comes from the hash's low bits, the check from its high ones.
+uint32_t CheckOf(size_t hash) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32) | 1u;
+}
+
+std::string_view NameIn(const ItemNameIndex& index, const ItemNameIndex::Slot& slot) {
+    if (slot.size <= ItemNameIndex::Slot::InlineBytes) return {slot.text, slot.size};
+    return std::string_view(index.names).substr(slot.at, slot.size);
+}
+
 // The slot of `name`: its own, or the empty one where it would go.
 ItemNameIndex::Slot& SlotOf(ItemNameIndex& index, std::string_view name, size_t hash) {
     const size_t mask = index.slots.size() - 1;
+    const uint32_t check = CheckOf(hash);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         ItemNameIndex::Slot& slot = index.slots[at];
-        if (!slot.used) return slot;
-        if (slot.hash == hash && std::string_view(index.names).substr(slot.at, slot.size) == name)
+        if (!slot.Used()) return slot;
+        if (slot.check == check && slot.size == name.size() && NameIn(index, slot) == name)
             return slot;
     }
 }
@@ -155,9 +166,9 @@ void Grow(ItemNameIndex& index) {
     old.swap(index.slots);
     const size_t mask = index.slots.size() - 1;
     for (const ItemNameIndex::Slot& slot : old) {
-        if (!slot.used) continue;
-        size_t at = slot.hash & mask;
-        while (index.slots[at].used) at = (at + 1) & mask;
+        if (!slot.Used()) continue;
+        size_t at = NameHash(NameIn(index, slot)) & mask;
+        while (index.slots[at].Used()) at = (at + 1) & mask;
         index.slots[at] = slot;
     }
 }
@@ -166,10 +177,15 @@ void AddTypes(ItemNameIndex& index, const std::string& name, uint32_t types) {
     if (2 * (index.count + 1) > index.slots.size()) Grow(index);
     const size_t hash = NameHash(name);
     ItemNameIndex::Slot& slot = SlotOf(index, name, hash);
-    if (!slot.used) {
-        slot = {hash, static_cast<uint32_t>(index.names.size()), static_cast<uint32_t>(name.size()),
-                0, true};
-        index.names += name;
+    if (!slot.Used()) {
+        slot.check = CheckOf(hash);
+        slot.size = static_cast<uint32_t>(name.size());
+        if (name.size() <= ItemNameIndex::Slot::InlineBytes) {
+            std::copy(name.begin(), name.end(), slot.text);
+        } else {
+            slot.at = static_cast<uint32_t>(index.names.size());
+            index.names += name;
+        }
         ++index.count;
     }
     slot.types |= types;
@@ -178,7 +194,7 @@ void AddTypes(ItemNameIndex& index, const std::string& name, uint32_t types) {
 uint32_t TypesOf(ItemNameIndex& index, std::string_view name) {
     if (index.slots.empty()) return 0;
     const ItemNameIndex::Slot& slot = SlotOf(index, name, NameHash(name));
-    return slot.used ? slot.types : 0;
+    return slot.Used() ? slot.types : 0;
 }
 
 }  // namespace

@@ -56,16 +56,23 @@ inline SdkCollection NewItemsColl() {
 }
 
 // A flat table of full names, asked once for every line of a Sort: open addressing over a
-// power-of-two number of slots, each holding the name's hash, where the name lies in one text
-// buffer and the type bits, so a look-up touches a slot and one name instead of a chain of nodes.
+// power-of-two number of slots of 32 bytes, each holding a check of the name's hash, its type
+// bits and the name itself when it is short, else where it lies in one text buffer. A look-up
+// mostly touches one slot and nothing else; the transaction's tree around it keeps pushing the
+// table out of the processor's caches.
 struct ItemNameIndex {
     struct Slot {
-        size_t hash = 0;
-        uint32_t at = 0;
+        static constexpr size_t InlineBytes = 20;
+        uint32_t check = 0;  // from the hash's upper half, never 0 in a used slot
         uint32_t size = 0;
         uint32_t types = 0;
-        bool used = false;
+        union {
+            char text[InlineBytes];  // a name of up to InlineBytes bytes
+            uint32_t at;             // else the name's offset in `names`
+        };
+        bool Used() const { return check != 0; }
     };
+    static_assert(sizeof(Slot) == 32);
     std::vector<Slot> slots;
     std::string names;
     size_t count = 0;

@@ -85,8 +85,20 @@ size_t BlankRun(std::string_view text, size_t i) {
 // ---- keys ----------------------------------------------------------------------------------
 
 bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    uint64_t bytes = 0;  // their high bits gathered, eight bytes at a time
+    size_t i = 0;
+    for (; text.size() - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bytes |= word;
+    }
+    for (; i < text.size(); ++i) bytes |= static_cast<unsigned char>(text[i]);
+    return (bytes & 0x8080808080808080) == 0;
+}
+
+// The characters of `text` as sdk::TextLength counts them: one a byte in ASCII.
+size_t Characters(std::string_view text) {
+    return IsAscii(text) ? text.size() : sdk::TextLength(text);
 }
 
 // The byte length of the first `chars` characters of text (all of it when shorter).
@@ -166,23 +178,34 @@ LineFields LineReader::Read(const sdk::Object& line) {
 
 namespace {
 
-// Appends the key of the character at text[i], which is no blank; gives the bytes it takes.
-size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
+// Writes the key of the character at text[i], which is no blank, at `out` and moves it past
+// that; gives the bytes the character takes.
+constexpr size_t MostCharacterKeyBytes = 4;
+size_t WriteCharacterKey(char*& out, std::string_view text, size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-        key += static_cast<char>(AsciiKeys.of[c]);
+        *out++ = static_cast<char>(AsciiKeys.of[c]);
         return 1;
     }
     size_t width = 1;
     char32_t cp = NextCodePoint(text, i, width);
     if (width > 1) cp = platform::FoldLetterCase(cp);  // a stray byte stays itself
     if (cp < 0x80) {  // a letter whose folding is ASCII (the Kelvin sign gives k)
-        key += static_cast<char>(AsciiKeys.of[cp]);
+        *out++ = static_cast<char>(AsciiKeys.of[cp]);
         return width;
     }
-    const char unit[] = {static_cast<char>(BeyondAsciiMark), static_cast<char>((cp >> 16) & 0xFF),
-                         static_cast<char>((cp >> 8) & 0xFF), static_cast<char>(cp & 0xFF)};
-    key.append(unit, sizeof unit);
+    *out++ = static_cast<char>(BeyondAsciiMark);
+    *out++ = static_cast<char>((cp >> 16) & 0xFF);
+    *out++ = static_cast<char>((cp >> 8) & 0xFF);
+    *out++ = static_cast<char>(cp & 0xFF);
+    return width;
+}
+
+size_t AppendCharacterKey(std::string& key, std::string_view text, size_t i) {
+    char unit[MostCharacterKeyBytes];
+    char* end = unit;
+    const size_t width = WriteCharacterKey(end, text, i);
+    key.append(unit, end);
     return width;
 }
 
@@ -197,7 +220,13 @@ class CompactKeyWriter {
 public:
     explicit CompactKeyWriter(std::string& key) : key_(key) {}
 
+    // The key grows once per piece: by the most the piece can take (a byte gives at most a
+    // run of blanks' six bytes, and the run left from the piece before is written here too),
+    // cut back to what was written.
     void Text(std::string_view text) {
+        const size_t at = key_.size();
+        key_.resize(at + BlankRunBytes * (text.size() + 1));
+        char* out = key_.data() + at;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
@@ -206,41 +235,44 @@ public:
                 i += run;
                 continue;
             }
-            if (blanks_ > 0) EndBlankRun(c == '\t');
-            if (c < 0x80) {  // most characters: one key byte each, a run of them in one append
-                size_t end = i + 1;
-                while (end < text.size() && text[end] != ' ' &&
-                       static_cast<unsigned char>(text[end]) < 0x80)
-                    ++end;
-                const size_t at = key_.size();
-                key_.resize(at + (end - i));
-                char* out = key_.data() + at;
-                for (; i < end; ++i)
+            if (blanks_ > 0) out = EndBlankRun(out, c == '\t');
+            if (c < 0x80) {  // most characters: one key byte each, a run of them in one loop
+                do {
                     *out++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
+                } while (++i < text.size() && text[i] != ' ' &&
+                         static_cast<unsigned char>(text[i]) < 0x80);
             } else {
-                i += AppendCharacterKey(key_, text, i);
+                i += WriteCharacterKey(out, text, i);
             }
         }
+        key_.resize(static_cast<size_t>(out - key_.data()));
     }
     void Blanks(size_t count) { blanks_ += count; }
     void Finish() {
-        if (blanks_ > 0) EndBlankRun(true);
+        if (blanks_ == 0) return;
+        char unit[BlankRunBytes];
+        key_.append(unit, EndBlankRun(unit, true));
     }
 
 private:
+    static constexpr size_t BlankRunBytes = 6;
+    static_assert(BlankRunBytes >= MostCharacterKeyBytes);
+
     // Where one text has a shorter run of blanks than the other, its next character meets a
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
     // character puts it last, and then the longer run sorts first. Its length is counted down
-    // for that, in four bytes, most significant first.
-    void EndBlankRun(bool less) {
+    // for that, in four bytes, most significant first. Gives the end of what was written.
+    char* EndBlankRun(char* out, bool less) {
         const auto length = static_cast<uint32_t>(std::min<size_t>(blanks_, UINT32_MAX));
         const uint32_t rank = less ? length : ~length;
-        const char unit[] = {
-            static_cast<char>(BlankByte),          less ? FollowedByLess : FollowedByMore,
-            static_cast<char>(rank >> 24),         static_cast<char>((rank >> 16) & 0xFF),
-            static_cast<char>((rank >> 8) & 0xFF), static_cast<char>(rank & 0xFF)};
-        key_.append(unit, sizeof unit);
+        *out++ = static_cast<char>(BlankByte);
+        *out++ = less ? FollowedByLess : FollowedByMore;
+        *out++ = static_cast<char>(rank >> 24);
+        *out++ = static_cast<char>((rank >> 16) & 0xFF);
+        *out++ = static_cast<char>((rank >> 8) & 0xFF);
+        *out++ = static_cast<char>(rank & 0xFF);
         blanks_ = 0;
+        return out;
     }
 
     std::string& key_;
@@ -354,25 +386,33 @@ private:
 // `name` cased, cut or padded with blanks to ItemNameWidth characters, and the position after
 // it while blank items are kept. A blank name then takes the key of the line above instead
 // (Item Name only), so a line without an item sorts among the lines of the item above it.
-// Gives the key's length in characters.
-size_t MakeItemNameKey(std::string& key, std::string_view name, bool upper, bool inherit,
-                       const EntryBuilder& builder, std::string_view position_text) {
-    key.clear();
+// Hands the key to `out` and gives its length in characters. Only while blank items are kept is
+// the key made as text, to be carried to the next line; otherwise its padding is handed over as a
+// count, so a compact key never scans it.
+template <class Out>
+size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, bool upper,
+                        bool inherit, std::string_view position_text) {
     const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
-    AppendCased(key, fitted, upper);
-    size_t chars = sdk::TextLength(fitted);
-    if (chars < ItemNameWidth) {
-        key.append(ItemNameWidth - chars, ' ');
-        chars = ItemNameWidth;
+    const size_t chars = Characters(fitted);
+    const size_t padding = chars < ItemNameWidth ? ItemNameWidth - chars : 0;
+    if (!builder.settings.keep_blank_items) {
+        out.Cased(fitted, upper);
+        out.Blanks(padding);
+        return chars + padding;
     }
-    if (!builder.settings.keep_blank_items) return chars;
+    std::string& key = builder.ItemNameKey;
+    key.clear();
+    AppendCased(key, fitted, upper);
+    key.append(padding, ' ');
+    size_t key_chars = chars + padding;
     if (inherit && key.find_first_not_of(' ') == std::string::npos) {
         const std::string_view above = builder.PrevItemNameKey;
         key.assign(above.substr(0, PrefixBytes(above, ItemNameWidth)));
-        chars = sdk::TextLength(key);
+        key_chars = Characters(key);
     }
     key += position_text;
-    return chars + position_text.size();
+    out.Text(key);
+    return key_chars + position_text.size();
 }
 
 // The entry of one line, its pieces handed to `out` in order: the keys, each padded to
@@ -383,7 +423,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     const SortSettings& settings = builder.settings;
     std::array<char, 16> position_buffer;
     const std::string_view position_text = PositionText(position, position_buffer);
-    bool item_name_key = false;
+    bool carries_item_name_key = false;
     bool first = true;
     for (int box = 0; box < SortFieldBoxes; ++box) {
         const std::string& box_text = settings.criteria[box];
@@ -402,10 +442,8 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
                 if (const size_t colon = name.rfind(':');
                     last_part && colon != std::string_view::npos)
                     name.remove_prefix(colon + 1);
-                chars = MakeItemNameKey(builder.ItemNameKey, name, upper, last_part, builder,
-                                        position_text);
-                item_name_key = true;
-                out.Text(builder.ItemNameKey);
+                chars = WriteItemNameKey(builder, out, name, upper, last_part, position_text);
+                carries_item_name_key = builder.settings.keep_blank_items;
                 break;
             }
             case KeySource::Field:
@@ -417,11 +455,12 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
         }
         if (!text.empty()) {
             out.Cased(text, upper);
-            chars = sdk::TextLength(text);
+            chars = Characters(text);
         }
         if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
     }
-    if (item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);  // made anew next
+    // The key made is carried to the next line; the one it replaces is made anew there.
+    if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
     out.Text("\t");
     out.Text(position_text);
     out.Text("\t");
@@ -478,7 +517,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     const size_t count = lines ? lines->size() : 0;
     services::fnDebug("Do back Ground Taxes Etc - LineCollection count " + std::to_string(count));
     plan.Roles.assign(count, LineRole::Kept);
-    plan.Fields.resize(count);
+    // Each line's place is made as the line is reached, so the fields of a sorted line are
+    // written where the memory was just touched, not into a table zeroed long before.
+    plan.Fields.reserve(count);
     plan.Lines.assign(count, nullptr);
     EntryBuilder builder{settings, {}};
     LineReader reader;
@@ -497,6 +538,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     for (size_t i = 0; i < count; ++i) {
         SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
+        LineFields& line_fields = plan.Fields.emplace_back();
         const sdk::Object* line = nullptr;
         const bool group = IsItOrderGroup(txn.CurOrLineObj.get(), line);
         txn.CurLineObj = line;
@@ -522,9 +564,12 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const size_t at = keys.size();
                 builder.AppendSortKey(keys, fields, position);
                 const size_t size = keys.size() - at;
+                // The lines' keys are much alike: room for each at twice the first one's size
+                // spares the buffer its regrowths.
+                if (at == 0) keys.reserve(2 * size * (count - i));
                 keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
                                  static_cast<uint32_t>(size), position});
-                plan.Fields[i] = std::move(fields);
+                line_fields = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
             });

@@ -95,14 +95,14 @@ inline constexpr std::size_t ItemNameWidth = 132;  // item-name keys are cut or 
 inline constexpr int PositionDigits = 5;
 
 // Builds the SortEntry text of each of one transaction's lines, in their order: the keys, each
-// padded, TAB-joined; TAB, the position, TAB, the TxnLineID. PrevItemNameKey carries the last
-// item-name key from line to line, which a line without an item name inherits while blank items
-// are kept.
+// padded, TAB-joined; TAB, the position, TAB, the TxnLineID. While blank items are kept,
+// PrevItemNameKey carries the last item-name key from line to line, which a line without an item
+// name inherits; otherwise nothing is inherited and it stays empty.
 struct EntryBuilder {
     const SortSettings& settings;
     std::string PrevItemNameKey;
-    // Kept from line to line, so a run makes them once: the item-name key being made, and a
-    // text beyond ASCII upper-cased.
+    // Kept from line to line, so a run makes them once: the item-name key being made (while
+    // blank items are kept), and a text beyond ASCII upper-cased.
     std::string ItemNameKey;
     std::string CasedText;
 

@@ -217,18 +217,27 @@ TEST_F(ItemCache, TheLookupGivesTheAnswerOfAScanOfEveryEntry) {
 }
 
 TEST_F(ItemCache, TheLookupFindsEveryNameOfALargeCacheAndOnlyThose) {
-    // Enough names for the index to grow many times over, services and subtotals mixed.
+    // Enough names for the index to grow many times over, services and subtotals mixed. Short
+    // names and long ones whose shared parent path reaches past the bytes a slot holds, so two
+    // names may differ only far into them.
+    const auto name = [](bool subtotal, int i) {
+        const std::string parent = i % 3 == 0   ? ""
+                                   : i % 3 == 1 ? "Hardware:"
+                                                : "Hardware:Bolts:Hex:";
+        return parent + (subtotal ? "S" : "N") + std::to_string(i);
+    };
     std::string records;
     for (int i = 0; i < 1500; ++i)
-        records += i % 7 == 0 ? Record("ItemSubtotalRet", "S" + std::to_string(i))
-                              : Record("ItemServiceRet", "x", "<FullName>N" + std::to_string(i) +
-                                                                  "</FullName>");
+        records += i % 7 == 0 ? Record("ItemSubtotalRet", name(true, i))
+                              : Record("ItemServiceRet", "x",
+                                       "<FullName>" + name(false, i) + "</FullName>");
     Store(ItemsFrom(records));
     for (int i = 0; i < 1500; ++i) {
         const bool subtotal = i % 7 == 0;
-        const std::string name = (subtotal ? "S" : "N") + std::to_string(i);
-        EXPECT_EQ(ItemXTypesOf(name), 1u << (subtotal ? SubtotalItem : ServiceItem)) << name;
-        EXPECT_EQ(ItemXTypesOf((subtotal ? "N" : "S") + std::to_string(i)), 0u) << name;
+        const std::string found = name(subtotal, i);
+        EXPECT_EQ(ItemXTypesOf(found), 1u << (subtotal ? SubtotalItem : ServiceItem)) << found;
+        EXPECT_EQ(ItemXTypesOf(name(!subtotal, i)), 0u) << found;
+        EXPECT_EQ(ItemXTypesOf(found + " "), 0u) << found;
     }
 }
 

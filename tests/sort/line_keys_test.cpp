@@ -117,6 +117,28 @@ TEST(CompactCollationKey, OrdersEveryPairAsTheFullKeyDoes) {
     }
 }
 
+TEST(CompactCollationKey, IsTheKeysOfItsPiecesWhereverARunOfLettersEnds) {
+    // A blank, a TAB, a character beyond ASCII or a stray byte ends a run of letters of any
+    // length, and the key after it is its own (the last ASCII character, DEL, goes on with the
+    // run); the key grows by a piece at a time, with room for the most a piece can take.
+    const std::string stops[] = {" ", "  x", "\t", "\xC3\xA9", "\xC3", "\x7F"};
+    const auto compact = [](const std::string& text) {
+        std::string key;
+        sort::AppendCompactCollationKey(key, text);
+        return key;
+    };
+    for (size_t lead = 1; lead <= 17; ++lead) {
+        const std::string letters = std::string(lead - 1, 'q') + "Z";
+        for (const std::string& stop : stops) {
+            for (const char* tail : {"", "rrr", "rrrrrrrrr"}) {
+                const std::string rest = stop + tail;
+                EXPECT_EQ(compact(letters + rest), compact(letters) + compact(rest))
+                    << lead << " letters, then '" << rest << "'";
+            }
+        }
+    }
+}
+
 TEST(CompactCollationKey, TakesTheSameBytesForAnyRunOfBlanks) {
     std::string short_run, long_run;
     sort::AppendCompactCollationKey(short_run, "a" + std::string(3, ' ') + "\tb");
@@ -526,6 +548,16 @@ TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
     for (const sort::OrderedLine& entry : plan.OrderingList)
         order.emplace_back(plan.Fields[entry.Position].TxnLineID);
     EXPECT_EQ(order, c.order);
+    // Only the sorted lines are handed on, with their fields.
+    for (size_t i = 0; i < plan.Roles.size(); ++i) {
+        const bool sorted = plan.Roles[i] == LineRole::Sorted;
+        EXPECT_EQ(plan.Lines[i] != nullptr, sorted) << i;
+        EXPECT_EQ(plan.Fields[i].TxnLineID.empty(), !sorted) << i;
+    }
+    // The breadcrumb stays at the last line, or has moved on past it when it is not sorted.
+    EXPECT_EQ(services::errorState().whereat,
+              c.roles.back() == 'S' ? "DBG, Line " + std::to_string(c.roles.size() - 1)
+                                    : std::string("DBG, NExt Line"));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));
 
