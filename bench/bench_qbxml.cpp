@@ -147,6 +147,18 @@ void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadInvoiceModifyAnswerOf30000Lines)->Unit(benchmark::kMillisecond);
 
+// The same answer parsed through the SDK layer with no walk, beside pugixml's parse alone: the
+// benchmark above less this is what the walks cost.
+void BM_ParseInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
+    const std::string text = ModifyResponse();
+    for (auto _ : state) {
+        const auto answer = sdk::ResponseMsgSet::FromXMLString(text);
+        const sdk::Object& invoice = *answer->GetResponseList().GetAt(0).Detail();
+        if (invoice["ORInvoiceLineRetList"].Count() != kLines) state.SkipWithError("lines missing");
+    }
+}
+BENCHMARK(BM_ParseInvoiceModifyAnswerOf30000Lines)->Unit(benchmark::kMillisecond);
+
 void BM_PugixmlParseOfTheSameAnswer(benchmark::State& state) {
     const std::string text = ModifyResponse();
     for (auto _ : state) {
