@@ -564,9 +564,6 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const size_t at = keys.size();
                 builder.AppendSortKey(keys, fields, position);
                 const size_t size = keys.size() - at;
-                // The lines' keys are much alike: room for each at twice the first one's size
-                // spares the buffer its regrowths.
-                if (at == 0) keys.reserve(2 * size * (count - i));
                 keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
                                  static_cast<uint32_t>(size), position});
                 line_fields = std::move(fields);
