@@ -53,10 +53,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The text being written. A request is many small pieces (indents, tags, values): each is copied
 // through a cursor into room made ahead in the string, instead of a string append apiece that
 // checks and may grow the string. The room not written is given back when the sink goes.
@@ -128,10 +124,6 @@ void PutCharacterReference(TextSink& out, char32_t code) {
     out.Put(';');
 }
 
-}  // namespace
-
-namespace {
-
 // Sixteen bytes compared at once, as the compiler's vector type (SSE2 on x86-64, NEON on Arm).
 using Block = signed char __attribute__((vector_size(16)));
 constexpr std::size_t kBlockSize = sizeof(Block);
@@ -152,10 +144,6 @@ bool MayNeedEscaping(const char* at, std::size_t count) {
     std::memcpy(halves, &flagged, sizeof halves);
     return (halves[0] | halves[1]) != 0;
 }
-
-}  // namespace
-
-namespace {
 
 // Puts `text` escaped for element content or an attribute value: the five XML specials as
 // entities, a carriage return and every character beyond ASCII as character references, and
