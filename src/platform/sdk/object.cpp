@@ -88,6 +88,7 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
     }
 
     std::size_t used = 0;  // bytes handed out
+    schema::Version version = schema::kAnyVersion;  // a request set's qbXML version
     std::shared_ptr<const std::string> document;  // the text a response tree's values view
 
 private:
@@ -140,7 +141,7 @@ private:
 
 static_assert(std::is_trivially_destructible_v<Object>,
               "objects are released with their arena, without their destructors");
-static_assert(sizeof(Object) <= 64, "a 30 000-line tree holds some 300 000 objects");
+static_assert(sizeof(Object) <= 48, "a 30 000-line tree holds some 300 000 objects");
 
 namespace {
 
@@ -151,14 +152,22 @@ bool IsContainerKind(Kind kind) {
 
 }  // namespace
 
-Object::Object(Key, const schema::Member& spec, Object* parent, std::uint16_t slot,
-               std::int16_t version, ObjectArena* arena)
-    : spec_(&spec), parent_(parent), arena_(arena), version_(version), slot_(slot) {}
+Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot,
+               ObjectArena* arena)
+    : spec_(&spec), parent_(parent), arena_(arena), slot_(slot) {
+    if (spec.kind == Kind::Value) {
+        content_.value = {};
+    } else if (IsList()) {
+        content_.items = {};
+    } else {
+        content_.members = {};
+    }
+}
 
 std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Version version) {
     auto arena = std::make_shared<ObjectArena>();
-    Object* root = new (arena->Allocate<Object>(1))
-        Object(Key{}, spec, nullptr, 0, static_cast<std::int16_t>(version), arena.get());
+    arena->version = version;
+    Object* root = new (arena->Allocate<Object>(1)) Object(Key{}, spec, nullptr, 0, arena.get());
     return std::shared_ptr<Object>(std::move(arena), root);
 }
 
@@ -189,26 +198,27 @@ void Object::Hold(Value value) {
 
 Object::Payload& Object::Keep(Held held) {
     held_ = held;
-    textSize_ = 0;
-    return payload_;
+    content_.value.textSize = 0;
+    return content_.value.payload;
 }
 
 Value Object::HeldValue() const {
+    const Payload& payload = content_.value.payload;
     switch (held_) {
         case Held::Nothing:
             break;
         case Held::Text:
             return std::string(HeldText());
         case Held::Bool:
-            return payload_.flag;
+            return payload.flag;
         case Held::Int:
-            return payload_.whole;
+            return payload.whole;
         case Held::Double:
-            return payload_.number;
+            return payload.number;
         case Held::Amount:
-            return Amount{payload_.number};
+            return Amount{payload.number};
         case Held::Date:
-            return *payload_.date;
+            return *payload.date;
     }
     return {};
 }
@@ -219,7 +229,7 @@ std::shared_ptr<Object> Object::Handle(Object* object) const {
 
 Object* Object::New(const schema::Member& spec, std::size_t slot) {
     Object* made = new (arena_->Allocate<Object>(1))
-        Object(Key{}, spec, this, static_cast<std::uint16_t>(slot), version_, arena_);
+        Object(Key{}, spec, this, static_cast<std::uint8_t>(slot), arena_);
     made->underChoice_ = underChoice_ || spec_->kind == Kind::Choice;
     return made;
 }
@@ -245,28 +255,25 @@ const schema::Definition& Object::Container(std::string_view member) const {
 }
 
 Object& Object::Child(std::size_t slot) {
+    Members& members = content_.members;
+    if (members.Has(slot)) return *members.at[slot];
     const schema::Definition& def = *spec_->def;
-    if (!children_.items) {
-        const std::size_t slots = def.members.size();
-        children_.items = arena_->Allocate<Object*>(slots);
-        std::fill_n(children_.items, slots, nullptr);
-        children_.size = children_.capacity = static_cast<std::uint32_t>(slots);
-    }
-    Object*& child = children_.items[slot];
-    if (!child) child = New(def.members[slot], slot);
-    return *child;
+    if (!members.at) members.at = arena_->Allocate<Object*>(def.members.size());
+    members.present |= std::uint64_t{1} << slot;
+    return *(members.at[slot] = New(def.members[slot], slot));
 }
 
 Object& Object::NewItem() {
-    if (children_.size == children_.capacity) {
-        const std::uint32_t capacity = children_.capacity ? children_.capacity * 2 : 4;
-        Object** items = arena_->Allocate<Object*>(capacity);
-        std::copy(children_.items, children_.items + children_.size, items);
-        children_.items = items;  // the old table stays in the arena until the tree goes
-        children_.capacity = capacity;
+    Items& items = content_.items;
+    if (items.size == items.capacity) {
+        const std::uint32_t capacity = items.capacity ? items.capacity * 2 : 4;
+        Object** table = arena_->Allocate<Object*>(capacity);
+        std::copy(items.at, items.at + items.size, table);
+        items.at = table;  // the old table stays in the arena until the tree goes
+        items.capacity = capacity;
     }
-    Object* item = New(*spec_->item, children_.size);
-    children_.items[children_.size++] = item;
+    Object* item = New(*spec_->item, 0);
+    items.at[items.size++] = item;
     return *item;
 }
 
@@ -277,7 +284,7 @@ void Object::MarkContent() {
         if (o->hasContent_ && !o->underChoice_) return;
         o->hasContent_ = true;
         if (o->parent_ && o->parent_->spec_->kind == Kind::Choice) {
-            o->parent_->selected_ = static_cast<std::int16_t>(o->slot_);
+            o->parent_->selected_ = static_cast<std::int8_t>(o->slot_);
         }
     }
 }
@@ -328,12 +335,12 @@ void Object::CheckStepVersions(const schema::Route& route, std::string_view memb
     const schema::Definition* stepDef = spec_->def;
     for (std::size_t i = 0; i < route.length; ++i) {
         const schema::Member& step = stepDef->members[route.slots[i]];
-        if (step.since > version_) {
+        if (step.since > arena_->version) {
             throw platform::RunTimeError(errnum::SdkUnsupportedByVersion,
                                          std::string(member) + " of " + std::string(Name()) +
                                              " needs qbXML " + schema::VersionText(step.since) +
                                              "; the request set is for qbXML " +
-                                             schema::VersionText(version_));
+                                             schema::VersionText(arena_->version));
         }
         stepDef = step.def;
     }
@@ -342,14 +349,14 @@ void Object::CheckStepVersions(const schema::Route& route, std::string_view memb
 Object& Object::Reach(const schema::Route& route, std::string_view member,
                       schema::Version newest) {
     // Every step is checked before anything is made, so a refused member leaves no trace.
-    if (newest > version_) [[unlikely]]
+    if (newest > arena_->version) [[unlikely]]
         CheckStepVersions(route, member);
     Object* current = this;
     for (std::size_t i = 0; i < route.length; ++i) {
         const std::size_t slot = route.slots[i];
         Object& next = current->Child(slot);
         if (current->spec_->kind == Kind::Choice && !current->hasContent_) {
-            current->selected_ = static_cast<std::int16_t>(slot);
+            current->selected_ = static_cast<std::int8_t>(slot);
         }
         current = &next;
     }
@@ -373,7 +380,7 @@ const Object* Object::Find(MemberName& member) const {
 const Object* Object::Follow(const schema::Route& route) const {
     const Object* current = this;
     for (std::size_t i = 0; i < route.length && current; ++i) {
-        current = current->children_.At(route.slots[i]);
+        current = current->content_.members.At(route.slots[i]);
     }
     return current;
 }
@@ -395,8 +402,7 @@ void Object::KeepDocument(std::shared_ptr<const std::string> document) {
 void Object::StoreText(std::string_view text) {
     char* stored = arena_->Allocate<char>(text.size());
     std::copy(text.begin(), text.end(), stored);
-    payload_.text = stored;
-    textSize_ = static_cast<std::uint32_t>(text.size());
+    content_.value = {{.text = stored}, static_cast<std::uint32_t>(text.size())};
     held_ = Held::Text;
 }
 
@@ -441,7 +447,7 @@ void Object::SetText(std::string_view text) {
 void Object::SetEmpty() {
     RequireKind(spec_->kind == Kind::Value, "SetEmpty");
     held_ = Held::Nothing;
-    textSize_ = 0;
+    content_.value.textSize = 0;
     state_ = State::Empty;
     MarkContent();
 }
@@ -480,7 +486,7 @@ Object& Object::Add(Value value) {
     try {
         item.SetValue(std::move(value));
     } catch (...) {
-        --children_.size;  // a refused value adds no item
+        --content_.items.size;  // a refused value adds no item
         throw;
     }
     return item;
@@ -493,13 +499,13 @@ Object& Object::Append() {
 
 int Object::Count() const {
     RequireKind(IsList(), "Count");
-    return static_cast<int>(children_.size);
+    return static_cast<int>(content_.items.size);
 }
 
 std::shared_ptr<Object> Object::GetAt(int index) {
     RequireKind(IsList(), "GetAt");
-    CheckIndex(index, static_cast<int>(children_.size), Name(), "items");
-    return Handle(children_.items[index]);
+    CheckIndex(index, static_cast<int>(content_.items.size), Name(), "items");
+    return Handle(content_.items.at[index]);
 }
 
 std::shared_ptr<const Object> Object::GetAt(int index) const {
@@ -512,7 +518,7 @@ int Object::OrType() const {
 }
 
 std::size_t ObjectIo::TextEstimate(const Object& object) {
-    return 256 + object.arena_->used / 2;
+    return 256 + object.arena_->used * 2 / 3;
 }
 
 std::string Object::ToXMLString() const {

@@ -55,8 +55,7 @@ public:
     // `version`.
     static std::shared_ptr<Object> MakeRoot(const schema::Member& spec, schema::Version version);
 
-    Object(Key, const schema::Member& spec, Object* parent, std::uint16_t slot,
-           std::int16_t version, ObjectArena* arena);
+    Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot, ObjectArena* arena);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -124,16 +123,37 @@ private:
     void Hold(Value value);  // a value read or converted for this member
     Payload& Keep(Held held);
     Value HeldValue() const;
-    std::string_view HeldText() const { return {payload_.text, textSize_}; }
+    std::string_view HeldText() const {
+        return {content_.value.payload.text, content_.value.textSize};
+    }
 
-    // Child objects by slot (containers) or in order (lists), in the tree's arena.
-    struct Children {
-        Object** items = nullptr;
-        std::uint32_t size = 0;
-        std::uint32_t capacity = 0;
-        Object* const* begin() const { return items; }
-        Object* const* end() const { return items + size; }
-        Object* At(std::size_t slot) const { return slot < size ? items[slot] : nullptr; }
+    // A value's payload; textSize_ counts the bytes of held text.
+    struct Stored {
+        Payload payload;
+        std::uint32_t textSize;
+    };
+    // A list's items in order, in the tree's arena.
+    struct Items {
+        Object** at;
+        std::uint32_t size;
+        std::uint32_t capacity;
+        Object* const* begin() const { return at; }
+        Object* const* end() const { return at + size; }
+    };
+    // A container's members by slot, in the tree's arena. `present` marks the slots that hold
+    // an object (a definition has at most schema::kMostMembers), so the table needs no clearing
+    // and the writer visits only the members there are.
+    struct Members {
+        Object** at;
+        std::uint64_t present;
+        bool Has(std::size_t slot) const { return (present >> slot) & 1; }
+        Object* At(std::size_t slot) const { return Has(slot) ? at[slot] : nullptr; }
+    };
+    // What the object's kind keeps: values a payload, lists items, the others members.
+    union Content {
+        Stored value;
+        Items items;
+        Members members;
     };
 
     const schema::Definition& Container(std::string_view member) const;
@@ -170,16 +190,13 @@ private:
     const schema::Member* spec_;
     Object* parent_;
     ObjectArena* arena_;
-    Children children_;
-    Payload payload_{nullptr};
-    std::uint32_t textSize_ = 0;
-    std::int16_t version_;  // the request set's qbXML version; responses: schema::kAnyVersion
-    std::uint16_t slot_;
-    std::int16_t selected_ = -1;
-    bool hasContent_ = false;
-    bool underChoice_ = false;  // an OR is among the ancestors
-    State state_ = State::Unset;
-    Held held_ = Held::Nothing;
+    Content content_;
+    std::uint8_t slot_;  // among the parent's members; 0 for a list's items
+    std::int8_t selected_ = -1;  // ORs: the slot of the alternative written
+    bool hasContent_ : 1 = false;
+    bool underChoice_ : 1 = false;  // an OR is among the ancestors
+    State state_ : 2 = State::Unset;
+    Held held_ : 3 = Held::Nothing;
 };
 
 }  // namespace sdk

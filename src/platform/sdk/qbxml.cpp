@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -210,6 +211,11 @@ void PutEscaped(TextSink& out, std::string_view text) {
 }  // namespace
 
 struct ObjectIoDetail {
+    // The slots below `end` (at most 64) as bits.
+    static std::uint64_t SlotsBelow(std::size_t end) {
+        return end >= schema::kMostMembers ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+    }
+
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
 
     static void Write(const Object& o, TextSink& out, int depth) {
@@ -221,7 +227,7 @@ struct ObjectIoDetail {
             case Kind::ValueList:
             case Kind::AggregateList:
             case Kind::ChoiceList:
-                for (const Object* item : o.children_) Write(*item, out, depth);
+                for (const Object* item : o.content_.items) Write(*item, out, depth);
                 break;
             case Kind::Aggregate:
                 if (o.hasContent_) {
@@ -231,7 +237,8 @@ struct ObjectIoDetail {
                 break;
             case Kind::Choice:
                 if (o.selected_ >= 0) {
-                    const Object* chosen = o.children_.At(static_cast<std::size_t>(o.selected_));
+                    const Object* chosen =
+                        o.content_.members.At(static_cast<std::size_t>(o.selected_));
                     if (chosen && chosen->hasContent_) Write(*chosen, out, depth);
                 }
                 break;
@@ -262,8 +269,10 @@ struct ObjectIoDetail {
 
     static void Attributes(const Object& o, TextSink& out) {
         if (!o.spec_->def->hasAttributes) return;
-        for (const Object* child : o.children_) {
-            if (!child || !child->spec_->attribute || child->state_ != Object::State::Set) continue;
+        const Object::Members& members = o.content_.members;
+        for (std::uint64_t left = members.present; left; left &= left - 1) {
+            const Object* child = members.at[std::countr_zero(left)];
+            if (!child->spec_->attribute || child->state_ != Object::State::Set) continue;
             out.Put(' ');
             out.Put(child->spec_->element);
             out.Put("=\"");
@@ -276,10 +285,11 @@ struct ObjectIoDetail {
     static bool Children(const Object& o, std::size_t from, std::size_t to, TextSink& out,
                          int depth) {
         bool any = false;
-        to = std::min<std::size_t>(to, o.children_.size);
-        for (std::size_t slot = from; slot < to; ++slot) {
-            const Object* child = o.children_.items[slot];
-            if (child && IsElement(*child)) {
+        const Object::Members& members = o.content_.members;
+        for (std::uint64_t left = members.present & SlotsBelow(to) & ~SlotsBelow(from); left;
+             left &= left - 1) {
+            const Object* child = members.at[std::countr_zero(left)];
+            if (IsElement(*child)) {
                 // Most members are values, written here without a call.
                 if (child->spec_->kind == Kind::Value) {
                     WriteValue(*child, out, depth);
@@ -360,8 +370,7 @@ struct ObjectIoDetail {
             o.StoreText(text);
             return;
         }
-        o.payload_.text = text.data();
-        o.textSize_ = static_cast<std::uint32_t>(text.size());
+        o.content_.value = {{.text = text.data()}, static_cast<std::uint32_t>(text.size())};
         o.held_ = Object::Held::Text;
     }
 
@@ -391,7 +400,7 @@ struct ObjectIoDetail {
     static void Present(Object& parent, Object& o) {
         o.hasContent_ = true;
         if (parent.spec_->kind == Kind::Choice) {
-            parent.selected_ = static_cast<std::int16_t>(o.slot_);
+            parent.selected_ = static_cast<std::int8_t>(o.slot_);
         }
     }
 
@@ -466,7 +475,7 @@ void ObjectIo::ReadValueText(Object& value, std::string_view text, bool inDocume
 }
 
 std::shared_ptr<const Object> ObjectIo::FirstChild(const Object& envelope) {
-    Object* first = envelope.children_.At(0);
+    Object* first = envelope.content_.members.At(0);
     return first ? envelope.Handle(first) : nullptr;
 }
 

@@ -359,6 +359,10 @@ void CollectShorthands(const Member& m, const Route& route,
 }
 
 void Schema::BuildRoutes(Definition& def) {
+    if (def.members.size() > kMostMembers) {
+        TableError(std::string(def.name) + " has more than " + std::to_string(kMostMembers) +
+                   " members");
+    }
     std::unordered_map<std::string_view, Route> shorthands;
     std::unordered_map<std::string_view, bool> ambiguous;
     for (std::size_t i = 0; i < def.members.size(); ++i) {

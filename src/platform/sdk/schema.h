@@ -17,6 +17,10 @@ namespace sdk::schema {
 using Version = int;
 inline constexpr Version kAnyVersion = 9999;
 
+// The most members a definition may have: an object marks which of its members are present in
+// one 64-bit word.
+inline constexpr std::size_t kMostMembers = 64;
+
 enum class ValueType : std::uint8_t {
     Text,  // STRTYPE
     Id,    // IDTYPE (ListID, TxnID, TxnLineID)
