@@ -1,6 +1,7 @@
 #include "platform/sdk/object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -141,7 +142,7 @@ private:
 
 static_assert(std::is_trivially_destructible_v<Object>,
               "objects are released with their arena, without their destructors");
-static_assert(sizeof(Object) <= 48, "a 30 000-line tree holds some 300 000 objects");
+static_assert(sizeof(Object) <= 32, "a 30 000-line tree holds some 300 000 objects");
 
 namespace {
 
@@ -152,29 +153,56 @@ bool IsContainerKind(Kind kind) {
 
 }  // namespace
 
-Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot,
-               ObjectArena* arena)
-    : spec_(&spec), parent_(parent), arena_(arena), slot_(slot) {
+Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot)
+    : spec_(&spec),
+      up_{parent},
+      slot_(slot),
+      flags_(FlagsUnder(parent)) {
     if (spec.kind == Kind::Value) {
-        content_.value = {};
-    } else if (IsList()) {
-        content_.items = {};
+        word_.text = nullptr;
+        count_.textSize = 0;
     } else {
-        content_.members = {};
+        word_.table = nullptr;
+        if (IsList()) {
+            count_.items = 0;
+        } else {
+            count_.present = 0;
+        }
     }
+}
+
+Object::Flags Object::FlagsUnder(const Object* parent) {
+    Flags flags{};  // made apart, so that the constructor stores it whole
+    flags.underChoice =
+        parent && (parent->flags_.underChoice || parent->spec_->kind == Kind::Choice);
+    return flags;
 }
 
 std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Version version) {
     auto arena = std::make_shared<ObjectArena>();
     arena->version = version;
-    Object* root = new (arena->Allocate<Object>(1)) Object(Key{}, spec, nullptr, 0, arena.get());
+    Object* root = new (arena->Allocate<Object>(1)) Object(Key{}, spec, nullptr, 0);
+    root->flags_.root = true;
+    root->up_.arena = arena.get();
     return std::shared_ptr<Object>(std::move(arena), root);
+}
+
+ObjectArena& Object::Arena() const {
+    if (flags_.root) return *up_.arena;
+    // The parent has a table, since this object is in it.
+    return *reinterpret_cast<ObjectArena* const*>(up_.parent->word_.table)[-1];
+}
+
+Object** Object::NewTable(ObjectArena& arena, std::size_t slots) {
+    Object** head = arena.Allocate<Object*>(slots + 1);
+    new (head) ObjectArena*(&arena);
+    return head + 1;
 }
 
 void Object::Hold(Value value) {
     struct Visitor {
         Object& o;
-        void operator()(std::monostate) const { o.held_ = Held::Nothing; }
+        void operator()(std::monostate) const { o.flags_.held = Held::Nothing; }
         void operator()(const std::string& text) const { o.StoreText(text); }
         void operator()(bool b) const { o.Keep(Held::Bool).flag = b; }
         void operator()(int i) const { o.Keep(Held::Int).whole = i; }
@@ -187,7 +215,7 @@ void Object::Hold(Value value) {
             if (ParseDate(text, again) && again == d) {
                 o.StoreText(text);
             } else {
-                o.Keep(Held::Date).date = new (o.arena_->Allocate<Date>(1)) Date(d);
+                o.Keep(Held::Date).date = new (o.Arena().Allocate<Date>(1)) Date(d);
             }
         }
         void operator()(const DateTime&) const { o.StoreText(ToText(value)); }
@@ -196,15 +224,15 @@ void Object::Hold(Value value) {
     std::visit(Visitor{*this, value}, value);
 }
 
-Object::Payload& Object::Keep(Held held) {
-    held_ = held;
-    content_.value.textSize = 0;
-    return content_.value.payload;
+Object::Word& Object::Keep(Held held) {
+    flags_.held = held;
+    count_.textSize = 0;
+    return word_;
 }
 
 Value Object::HeldValue() const {
-    const Payload& payload = content_.value.payload;
-    switch (held_) {
+    const Word& payload = word_;
+    switch (flags_.held) {
         case Held::Nothing:
             break;
         case Held::Text:
@@ -224,18 +252,12 @@ Value Object::HeldValue() const {
 }
 
 std::shared_ptr<Object> Object::Handle(Object* object) const {
-    return std::shared_ptr<Object>(arena_->shared_from_this(), object);
-}
-
-Object* Object::New(const schema::Member& spec, std::size_t slot) {
-    Object* made = new (arena_->Allocate<Object>(1))
-        Object(Key{}, spec, this, static_cast<std::uint8_t>(slot), arena_);
-    made->underChoice_ = underChoice_ || spec_->kind == Kind::Choice;
-    return made;
+    return std::shared_ptr<Object>(Arena().shared_from_this(), object);
 }
 
 std::string_view Object::Owner() const {
-    return parent_ ? parent_->Name() : Name();
+    const Object* parent = Parent();
+    return parent ? parent->Name() : Name();
 }
 
 void Object::RefuseOperation(std::string_view operation) const {
@@ -254,37 +276,37 @@ const schema::Definition& Object::Container(std::string_view member) const {
     return *spec_->def;
 }
 
-Object& Object::Child(std::size_t slot) {
-    Members& members = content_.members;
-    if (members.Has(slot)) return *members.at[slot];
+Object& Object::Child(std::size_t slot, ObjectArena& arena) {
+    if (Object* made = MemberAt(slot)) return *made;
     const schema::Definition& def = *spec_->def;
-    if (!members.at) members.at = arena_->Allocate<Object*>(def.members.size());
-    members.present |= std::uint64_t{1} << slot;
-    return *(members.at[slot] = New(def.members[slot], slot));
+    if (!word_.table) word_.table = NewTable(arena, def.members.size());
+    count_.present |= std::uint32_t{1} << slot;
+    return *(word_.table[slot] = new (arena.Allocate<Object>(1))
+                 Object(Key{}, def.members[slot], this, static_cast<std::uint8_t>(slot)));
 }
 
-Object& Object::NewItem() {
-    Items& items = content_.items;
-    if (items.size == items.capacity) {
-        const std::uint32_t capacity = items.capacity ? items.capacity * 2 : 4;
-        Object** table = arena_->Allocate<Object*>(capacity);
-        std::copy(items.at, items.at + items.size, table);
-        items.at = table;  // the old table stays in the arena until the tree goes
-        items.capacity = capacity;
+Object& Object::NewItem(ObjectArena& arena) {
+    // The table has room for the items rounded up to a power of two, four at least.
+    const std::uint32_t size = count_.items;
+    if (size == 0 || (size >= 4 && std::has_single_bit(size))) {
+        Object** table = NewTable(arena, size ? size * 2 : 4);
+        std::copy(word_.table, word_.table + size, table);
+        word_.table = table;  // the old table stays in the arena until the tree goes
     }
-    Object* item = New(*spec_->item, 0);
-    items.at[items.size++] = item;
+    Object* item = new (arena.Allocate<Object>(1)) Object(Key{}, *spec_->item, this, 0);
+    word_.table[count_.items++] = item;
     return *item;
 }
 
 void Object::MarkContent() {
-    for (Object* o = this; o; o = o->parent_) {
+    for (Object* o = this; o; o = o->Parent()) {
         // Above an object with content every object has content; only an OR's choice of
         // alternative may still change, and there is none above.
-        if (o->hasContent_ && !o->underChoice_) return;
+        if (o->hasContent_ && !o->flags_.underChoice) return;
         o->hasContent_ = true;
-        if (o->parent_ && o->parent_->spec_->kind == Kind::Choice) {
-            o->parent_->selected_ = static_cast<std::int8_t>(o->slot_);
+        Object* parent = o->Parent();
+        if (parent && parent->spec_->kind == Kind::Choice) {
+            parent->selected_ = static_cast<std::int8_t>(o->slot_);
         }
     }
 }
@@ -335,12 +357,12 @@ void Object::CheckStepVersions(const schema::Route& route, std::string_view memb
     const schema::Definition* stepDef = spec_->def;
     for (std::size_t i = 0; i < route.length; ++i) {
         const schema::Member& step = stepDef->members[route.slots[i]];
-        if (step.since > arena_->version) {
+        if (step.since > Arena().version) {
             throw platform::RunTimeError(errnum::SdkUnsupportedByVersion,
                                          std::string(member) + " of " + std::string(Name()) +
                                              " needs qbXML " + schema::VersionText(step.since) +
                                              "; the request set is for qbXML " +
-                                             schema::VersionText(arena_->version));
+                                             schema::VersionText(Arena().version));
         }
         stepDef = step.def;
     }
@@ -349,16 +371,21 @@ void Object::CheckStepVersions(const schema::Route& route, std::string_view memb
 Object& Object::Reach(const schema::Route& route, std::string_view member,
                       schema::Version newest) {
     // Every step is checked before anything is made, so a refused member leaves no trace.
-    if (newest > arena_->version) [[unlikely]]
+    if (newest > Arena().version) [[unlikely]]
         CheckStepVersions(route, member);
+    ObjectArena* arena = nullptr;  // found once a member is to be made
     Object* current = this;
     for (std::size_t i = 0; i < route.length; ++i) {
         const std::size_t slot = route.slots[i];
-        Object& next = current->Child(slot);
+        Object* next = current->MemberAt(slot);
+        if (!next) {
+            if (!arena) arena = &Arena();
+            next = &current->Child(slot, *arena);
+        }
         if (current->spec_->kind == Kind::Choice && !current->hasContent_) {
             current->selected_ = static_cast<std::int8_t>(slot);
         }
-        current = &next;
+        current = next;
     }
     return *current;
 }
@@ -380,7 +407,7 @@ const Object* Object::Find(MemberName& member) const {
 const Object* Object::Follow(const schema::Route& route) const {
     const Object* current = this;
     for (std::size_t i = 0; i < route.length && current; ++i) {
-        current = current->content_.members.At(route.slots[i]);
+        current = current->MemberAt(route.slots[i]);
     }
     return current;
 }
@@ -396,19 +423,20 @@ const Object& Object::operator[](std::string_view member) const {
 }
 
 void Object::KeepDocument(std::shared_ptr<const std::string> document) {
-    arena_->document = std::move(document);
+    Arena().document = std::move(document);
 }
 
 void Object::StoreText(std::string_view text) {
-    char* stored = arena_->Allocate<char>(text.size());
+    char* stored = Arena().Allocate<char>(text.size());
     std::copy(text.begin(), text.end(), stored);
-    content_.value = {{.text = stored}, static_cast<std::uint32_t>(text.size())};
-    held_ = Held::Text;
+    word_.text = stored;
+    count_.textSize = static_cast<std::uint32_t>(text.size());
+    flags_.held = Held::Text;
 }
 
 std::string Object::CurrentText() const {
-    if (held_ == Held::Nothing) return {};
-    return held_ == Held::Text ? std::string(HeldText()) : MemberText(*spec_, HeldValue());
+    if (flags_.held == Held::Nothing) return {};
+    return flags_.held == Held::Text ? std::string(HeldText()) : MemberText(*spec_, HeldValue());
 }
 
 void Object::SetValue(Value value) {
@@ -424,7 +452,7 @@ void Object::SetValue(Value value) {
     } else {
         Hold(ConvertForMember(*spec_, std::move(value), Owner()));
     }
-    state_ = State::Set;
+    flags_.state = State::Set;
     MarkContent();
 }
 
@@ -440,21 +468,21 @@ void Object::SetText(std::string_view text) {
     } else {
         Hold(ConvertTextForMember(*spec_, text, Owner()));
     }
-    state_ = State::Set;
+    flags_.state = State::Set;
     MarkContent();
 }
 
 void Object::SetEmpty() {
     RequireKind(spec_->kind == Kind::Value, "SetEmpty");
-    held_ = Held::Nothing;
-    content_.value.textSize = 0;
-    state_ = State::Empty;
+    flags_.held = Held::Nothing;
+    count_.textSize = 0;
+    flags_.state = State::Empty;
     MarkContent();
 }
 
 Value Object::GetValue() const {
     RequireKind(spec_->kind == Kind::Value, "GetValue");
-    if (held_ == Held::Text && !IsTextMember(*spec_)) {
+    if (flags_.held == Held::Text && !IsTextMember(*spec_)) {
         // The written form of a value, or an enumeration name newer than the schema, which is
         // given as its text.
         Value read;
@@ -470,8 +498,8 @@ std::string Object::GetAsString() const {
 
 std::optional<std::string_view> Object::HeldTextView() const {
     RequireKind(spec_->kind == Kind::Value, "GetAsString");
-    if (held_ == Held::Nothing) return std::string_view();
-    if (held_ == Held::Text) return HeldText();
+    if (flags_.held == Held::Nothing) return std::string_view();
+    if (flags_.held == Held::Text) return HeldText();
     return std::nullopt;
 }
 
@@ -482,11 +510,11 @@ int Object::GetMaxLength() const {
 
 Object& Object::Add(Value value) {
     RequireKind(spec_->kind == Kind::ValueList, "Add");
-    Object& item = NewItem();
+    Object& item = NewItem(Arena());
     try {
         item.SetValue(std::move(value));
     } catch (...) {
-        --content_.items.size;  // a refused value adds no item
+        --count_.items;  // a refused value adds no item
         throw;
     }
     return item;
@@ -494,18 +522,18 @@ Object& Object::Add(Value value) {
 
 Object& Object::Append() {
     RequireKind(spec_->kind == Kind::AggregateList || spec_->kind == Kind::ChoiceList, "Append");
-    return NewItem();
+    return NewItem(Arena());
 }
 
 int Object::Count() const {
     RequireKind(IsList(), "Count");
-    return static_cast<int>(content_.items.size);
+    return static_cast<int>(count_.items);
 }
 
 std::shared_ptr<Object> Object::GetAt(int index) {
     RequireKind(IsList(), "GetAt");
-    CheckIndex(index, static_cast<int>(content_.items.size), Name(), "items");
-    return Handle(content_.items.at[index]);
+    CheckIndex(index, static_cast<int>(count_.items), Name(), "items");
+    return Handle(word_.table[index]);
 }
 
 std::shared_ptr<const Object> Object::GetAt(int index) const {
@@ -518,7 +546,7 @@ int Object::OrType() const {
 }
 
 std::size_t ObjectIo::TextEstimate(const Object& object) {
-    return 256 + object.arena_->used * 2 / 3;
+    return 256 + object.Arena().used * 2 / 3;
 }
 
 std::string Object::ToXMLString() const {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,7 @@ public:
     // `version`.
     static std::shared_ptr<Object> MakeRoot(const schema::Member& spec, schema::Version version);
 
-    Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot, ObjectArena* arena);
+    Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -113,48 +114,52 @@ private:
     // other values, date-times, enumeration names newer than the schema), or a number, Boolean
     // or date of its own. Nothing in it needs destroying.
     enum class Held : std::uint8_t { Nothing, Text, Bool, Int, Double, Amount, Date };
-    union Payload {
+    // The one word an object keeps: a value's payload (flags_.held says which), or in the tree's
+    // arena the table of a list's items in order or of a container's members by slot.
+    union Word {
         const char* text;
         bool flag;
         int whole;
         double number;
         const Date* date;  // a date that its written form would not give back, in the arena
+        Object** table;
+    };
+    // And the count beside it: the bytes of a value's held text, a list's items, or a bit for
+    // each slot of a container whose member is made (a definition has at most
+    // schema::kMostMembers), so a member table needs no clearing and the writer visits only the
+    // members there are.
+    union Tally {
+        std::uint32_t textSize;
+        std::uint32_t items;
+        std::uint32_t present;
+    };
+    // Kept in one byte, which a new object's constructor writes whole: setting its bits one by
+    // one would first read memory not yet in the cache.
+    struct Flags {
+        bool root : 1;
+        bool underChoice : 1;  // an OR is among the ancestors
+        State state : 2;
+        Held held : 3;
+    };
+    static Flags FlagsUnder(const Object* parent);  // a new object's
+    // The parent; the root, which has none, keeps the tree's arena there instead.
+    union Up {
+        Object* parent;
+        ObjectArena* arena;
     };
     void Hold(Value value);  // a value read or converted for this member
-    Payload& Keep(Held held);
+    Word& Keep(Held held);
     Value HeldValue() const;
-    std::string_view HeldText() const {
-        return {content_.value.payload.text, content_.value.textSize};
+    std::string_view HeldText() const { return {word_.text, count_.textSize}; }
+    Object* MemberAt(std::size_t slot) const {
+        return (count_.present >> slot) & 1 ? word_.table[slot] : nullptr;
     }
-
-    // A value's payload; textSize_ counts the bytes of held text.
-    struct Stored {
-        Payload payload;
-        std::uint32_t textSize;
-    };
-    // A list's items in order, in the tree's arena.
-    struct Items {
-        Object** at;
-        std::uint32_t size;
-        std::uint32_t capacity;
-        Object* const* begin() const { return at; }
-        Object* const* end() const { return at + size; }
-    };
-    // A container's members by slot, in the tree's arena. `present` marks the slots that hold
-    // an object (a definition has at most schema::kMostMembers), so the table needs no clearing
-    // and the writer visits only the members there are.
-    struct Members {
-        Object** at;
-        std::uint64_t present;
-        bool Has(std::size_t slot) const { return (present >> slot) & 1; }
-        Object* At(std::size_t slot) const { return Has(slot) ? at[slot] : nullptr; }
-    };
-    // What the object's kind keeps: values a payload, lists items, the others members.
-    union Content {
-        Stored value;
-        Items items;
-        Members members;
-    };
+    std::span<Object* const> Items() const { return {word_.table, count_.items}; }
+    Object* Parent() const { return flags_.root ? nullptr : up_.parent; }
+    // Kept by the root, and before every child table: objects are many, so they do not keep it.
+    ObjectArena& Arena() const;
+    // A child table of `slots` entries, not cleared, with the arena before it.
+    static Object** NewTable(ObjectArena& arena, std::size_t slots);
 
     const schema::Definition& Container(std::string_view member) const;
     const schema::Route& RouteTo(std::string_view member) const;
@@ -172,9 +177,9 @@ private:
                spec_->kind == schema::Kind::ChoiceList;
     }
     std::shared_ptr<Object> Handle(Object* object) const;
-    Object* New(const schema::Member& spec, std::size_t slot);
-    Object& Child(std::size_t slot);
-    Object& NewItem();
+    // The member at `slot` of a container, made in `arena` (the tree's) when missing.
+    Object& Child(std::size_t slot, ObjectArena& arena);
+    Object& NewItem(ObjectArena& arena);
     void MarkContent();
     // Keeps `document` as long as the tree lives, so that values read from it may view its text.
     void KeepDocument(std::shared_ptr<const std::string> document);
@@ -188,15 +193,13 @@ private:
     [[noreturn]] void RefuseOperation(std::string_view operation) const;
 
     const schema::Member* spec_;
-    Object* parent_;
-    ObjectArena* arena_;
-    Content content_;
+    Up up_;
+    Word word_;
+    Tally count_;
     std::uint8_t slot_;  // among the parent's members; 0 for a list's items
     std::int8_t selected_ = -1;  // ORs: the slot of the alternative written
-    bool hasContent_ : 1 = false;
-    bool underChoice_ : 1 = false;  // an OR is among the ancestors
-    State state_ : 2 = State::Unset;
-    Held held_ : 3 = Held::Nothing;
+    bool hasContent_ = false;
+    Flags flags_;
 };
 
 }  // namespace sdk

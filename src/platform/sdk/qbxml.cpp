@@ -211,9 +211,9 @@ void PutEscaped(TextSink& out, std::string_view text) {
 }  // namespace
 
 struct ObjectIoDetail {
-    // The slots below `end` (at most 64) as bits.
-    static std::uint64_t SlotsBelow(std::size_t end) {
-        return end >= schema::kMostMembers ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+    // The slots below `end` as bits.
+    static std::uint32_t SlotsBelow(std::size_t end) {
+        return end >= schema::kMostMembers ? ~std::uint32_t{0} : (std::uint32_t{1} << end) - 1;
     }
 
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
@@ -227,7 +227,7 @@ struct ObjectIoDetail {
             case Kind::ValueList:
             case Kind::AggregateList:
             case Kind::ChoiceList:
-                for (const Object* item : o.content_.items) Write(*item, out, depth);
+                for (const Object* item : o.Items()) Write(*item, out, depth);
                 break;
             case Kind::Aggregate:
                 if (o.hasContent_) {
@@ -237,8 +237,7 @@ struct ObjectIoDetail {
                 break;
             case Kind::Choice:
                 if (o.selected_ >= 0) {
-                    const Object* chosen =
-                        o.content_.members.At(static_cast<std::size_t>(o.selected_));
+                    const Object* chosen = o.MemberAt(static_cast<std::size_t>(o.selected_));
                     if (chosen && chosen->hasContent_) Write(*chosen, out, depth);
                 }
                 break;
@@ -269,10 +268,9 @@ struct ObjectIoDetail {
 
     static void Attributes(const Object& o, TextSink& out) {
         if (!o.spec_->def->hasAttributes) return;
-        const Object::Members& members = o.content_.members;
-        for (std::uint64_t left = members.present; left; left &= left - 1) {
-            const Object* child = members.at[std::countr_zero(left)];
-            if (!child->spec_->attribute || child->state_ != Object::State::Set) continue;
+        for (std::uint32_t left = o.count_.present; left; left &= left - 1) {
+            const Object* child = o.word_.table[std::countr_zero(left)];
+            if (!child->spec_->attribute || child->flags_.state != Object::State::Set) continue;
             out.Put(' ');
             out.Put(child->spec_->element);
             out.Put("=\"");
@@ -285,10 +283,9 @@ struct ObjectIoDetail {
     static bool Children(const Object& o, std::size_t from, std::size_t to, TextSink& out,
                          int depth) {
         bool any = false;
-        const Object::Members& members = o.content_.members;
-        for (std::uint64_t left = members.present & SlotsBelow(to) & ~SlotsBelow(from); left;
+        for (std::uint32_t left = o.count_.present & SlotsBelow(to) & ~SlotsBelow(from); left;
              left &= left - 1) {
-            const Object* child = members.at[std::countr_zero(left)];
+            const Object* child = o.word_.table[std::countr_zero(left)];
             if (IsElement(*child)) {
                 // Most members are values, written here without a call.
                 if (child->spec_->kind == Kind::Value) {
@@ -343,11 +340,11 @@ struct ObjectIoDetail {
     }
 
     static void WriteValue(const Object& o, TextSink& out, int depth) {
-        if (o.state_ == Object::State::Unset) return;
+        if (o.flags_.state == Object::State::Unset) return;
         Indent(out, depth);
         out.Put(o.spec_->openTag);
-        if (o.state_ == Object::State::Set) {
-            if (o.held_ == Object::Held::Text) {
+        if (o.flags_.state == Object::State::Set) {
+            if (o.flags_.held == Object::Held::Text) {
                 // Text kept for a number, date or Boolean is its written form.
                 if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
                     PutEscaped(out, o.HeldText());
@@ -370,13 +367,14 @@ struct ObjectIoDetail {
             o.StoreText(text);
             return;
         }
-        o.content_.value = {{.text = text.data()}, static_cast<std::uint32_t>(text.size())};
-        o.held_ = Object::Held::Text;
+        o.word_.text = text.data();
+        o.count_.textSize = static_cast<std::uint32_t>(text.size());
+        o.flags_.held = Object::Held::Text;
     }
 
     static void ReadValue(Object& o, std::string_view text, bool inDocument) {
         const schema::Member& m = *o.spec_;
-        o.state_ = Object::State::Set;
+        o.flags_.state = Object::State::Set;
         if (IsTextMember(m) || IsCanonicalText(m, text)) {
             Keep(o, text, inDocument);
             return;
@@ -404,37 +402,37 @@ struct ObjectIoDetail {
         }
     }
 
-    static Object* Enter(Object& container, std::string_view element) {
+    static Object* Enter(Object& container, std::string_view element, ObjectArena& arena) {
         const schema::Route* found = container.spec_->def->byElement.Find(element);
         if (!found) return nullptr;  // an element newer than the table
-        return Enter(container, *found);
+        return Enter(container, *found, arena);
     }
 
-    static Object* Enter(Object& container, const schema::Route& route) {
+    static Object* Enter(Object& container, const schema::Route& route, ObjectArena& arena) {
         // The container already counts as present; what is made below it is marked as it is
         // made, so no walk back up is needed.
         Object* current = &container;
         for (std::size_t i = 0; i < route.length; ++i) {
-            Object& next = current->Child(route.slots[i]);
+            Object& next = current->Child(route.slots[i], arena);
             Present(*current, next);
             current = &next;
             if (next.IsList()) {
-                current = &next.NewItem();
+                current = &next.NewItem(arena);
                 Present(next, *current);
             }
         }
         return current;
     }
 
-    static void Fill(Object& container, const pugi::xml_node& element) {
+    static void Fill(Object& container, const pugi::xml_node& element, ObjectArena& arena) {
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            Object* target = Enter(container, child.name());
+            Object* target = Enter(container, child.name(), arena);
             if (!target) continue;
             if (target->spec_->kind == Kind::Value) {
                 ReadValue(*target, child.text().get(), false);
             } else {
-                Fill(*target, child);
+                Fill(*target, child, arena);
             }
         }
     }
@@ -462,12 +460,16 @@ std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope,
 std::shared_ptr<Object> ObjectIo::Read(const schema::Member& envelope,
                                        const pugi::xml_node& element) {
     auto root = NewEnvelope(envelope, nullptr);
-    ObjectIoDetail::Fill(*root, element);
+    ObjectIoDetail::Fill(*root, element, root->Arena());
     return root;
 }
 
-Object* ObjectIo::EnterRoute(Object& container, const schema::Route& route) {
-    return ObjectIoDetail::Enter(container, route);
+ObjectArena& ObjectIo::ArenaOf(const Object& object) {
+    return object.Arena();
+}
+
+Object* ObjectIo::EnterRoute(Object& container, const schema::Route& route, ObjectArena& arena) {
+    return ObjectIoDetail::Enter(container, route, arena);
 }
 
 void ObjectIo::ReadValueText(Object& value, std::string_view text, bool inDocument) {
@@ -475,7 +477,7 @@ void ObjectIo::ReadValueText(Object& value, std::string_view text, bool inDocume
 }
 
 std::shared_ptr<const Object> ObjectIo::FirstChild(const Object& envelope) {
-    Object* first = envelope.content_.members.At(0);
+    Object* first = envelope.MemberAt(0);
     return first ? envelope.Handle(first) : nullptr;
 }
 

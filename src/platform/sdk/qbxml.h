@@ -39,7 +39,9 @@ struct ObjectIo {
                                              std::string_view element) {
         return content.byElement.Find(element);
     }
-    static Object* EnterRoute(Object& container, const schema::Route& route);
+    // `arena` is the container's tree's (ArenaOf), which a reader finds once.
+    static ObjectArena& ArenaOf(const Object& object);
+    static Object* EnterRoute(Object& container, const schema::Route& route, ObjectArena& arena);
     static bool IsValue(const Object& object) { return object.spec_->kind == schema::Kind::Value; }
     static void ReadValueText(Object& value, std::string_view text, bool inDocument);
     // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects take

@@ -132,6 +132,7 @@ private:
             return;
         }
         response.envelope = ObjectIo::NewEnvelope(*kind->envelope, document_);
+        arena_ = &ObjectIo::ArenaOf(*response.envelope);
         if (!Closed()) Container(*response.envelope, name, depth);
     }
 
@@ -142,7 +143,7 @@ private:
         Content(name, depth + 1, [&](int inner) {
             before = ChildElement(def, place++, before);
             const auto [element, route] = before;
-            Object* target = route ? ObjectIo::EnterRoute(container, *route) : nullptr;
+            Object* target = route ? ObjectIo::EnterRoute(container, *route, *arena_) : nullptr;
             if (*at_ != '>') Attributes(nullptr);  // most elements have none
             if (!target) {
                 if (!Closed()) Skip(element, inner);
@@ -430,6 +431,7 @@ private:
     const char* at_;
     const char* end_;
     std::string decoded_;  // a value's text with its references read, reused
+    ObjectArena* arena_ = nullptr;  // the tree of the response being read
     // The first child elements of the container of each kind read last (kinds whose place is
     // the same take it from each other).
     static constexpr int kShapeBits = 5;

@@ -17,9 +17,9 @@ namespace sdk::schema {
 using Version = int;
 inline constexpr Version kAnyVersion = 9999;
 
-// The most members a definition may have: an object marks which of its members are present in
-// one 64-bit word.
-inline constexpr std::size_t kMostMembers = 64;
+// The most members a definition may have: an object marks which of its members are made in one
+// 32-bit word.
+inline constexpr std::size_t kMostMembers = 32;
 
 enum class ValueType : std::uint8_t {
     Text,  // STRTYPE

@@ -627,6 +627,29 @@ TEST(SdkRequestLists, AddAppendCountAndGetAt) {
     EXPECT_EQ(refs.Count(), 0);  // a refused value adds no item
 }
 
+// A list's table grows as it fills; a value refused just as the table grew, or just after,
+// must leave the items before it and take the ones after it in their places.
+TEST(SdkRequestLists, ARefusedValueWhereTheTableGrowsKeepsTheOthersInOrder) {
+    RequestMsgSet set("US", 7, 0);
+    Object& refs = (*set.Append("InvoiceQueryRq"))["RefNumberList"];
+    const std::string tooLong(12, '9');
+    std::vector<std::string> kept;
+    for (int i = 0; i < 20; ++i) {
+        if (i == 4 || i == 5 || i == 8 || i == 16) {
+            EXPECT_EQ(ErrorOf([&] { refs.Add(tooLong); }), errnum::InvalidProcedureCall);
+        }
+        kept.push_back("R" + std::to_string(i));
+        refs.Add(kept.back());
+    }
+    ASSERT_EQ(refs.Count(), static_cast<int>(kept.size()));
+    std::string expected;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(refs.GetAt(static_cast<int>(i))->GetAsString(), kept[i]);
+        expected += "      <RefNumber>" + kept[i] + "</RefNumber>\n";
+    }
+    EXPECT_NE(set.ToXMLString().find(expected), std::string::npos) << set.ToXMLString();
+}
+
 // A list past 32 768 items outgrows the blocks objects share and gets a table of its own; the
 // items and their text must all survive that, and the writer must put out each of them.
 TEST(SdkRequestLists, LongListsKeepEveryItem) {
