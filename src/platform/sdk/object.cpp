@@ -546,7 +546,7 @@ int Object::OrType() const {
 }
 
 std::size_t ObjectIo::TextEstimate(const Object& object) {
-    return 256 + object.Arena().used * 2 / 3;
+    return 256 + object.Arena().used;
 }
 
 std::string Object::ToXMLString() const {

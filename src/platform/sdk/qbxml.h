@@ -44,9 +44,9 @@ struct ObjectIo {
     static Object* EnterRoute(Object& container, const schema::Route& route, ObjectArena& arena);
     static bool IsValue(const Object& object) { return object.spec_->kind == schema::Kind::Value; }
     static void ReadValueText(Object& value, std::string_view text, bool inDocument);
-    // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects take
-    // about one and a half times the room of their qbXML. Reserved room that is not written
-    // costs nothing.
+    // Room enough for the text of the tree `object` belongs to, as a rule: a tree's objects,
+    // tables and text take more room than their qbXML. Reserved room that is not written costs
+    // nothing.
     static std::size_t TextEstimate(const Object& object);
     // The first member of an envelope read by Read (the response's record or record list).
     static std::shared_ptr<const Object> FirstChild(const Object& envelope);
