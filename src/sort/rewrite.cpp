@@ -108,8 +108,8 @@ public:
             steps_.Run(carried.index, [&] {
                 sdk::Object& member = line[names.member];
                 // The value may be cut to the member's length.
-                const std::string_view set = qb::QBSetText(
-                    names.inner.Text().empty() ? member : member[names.inner], field);
+                const std::string_view set =
+                    qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
                 if (write.field == &LineFields::ItemFullName) out.ItemFullName = set;
             });
         }
@@ -220,7 +220,9 @@ CopyResult CarryCustomFieldsOver(const SortSettings& settings,
                                  [](const RequestLine& line) { return !line.cfData.empty(); });
     // With both switches set the fields only wait in the batch, which is never sent.
     const bool reach_package = !settings.skip_cfs || !settings.combine_cfs;
-    if (!ReturnedLinesMatch(written, txn.LineCollection)) {
+    std::optional<std::vector<FieldCopy>> returned =
+        ReturnedFieldCopies(written, txn.LineCollection);
+    if (!returned) {
         // The positions no longer say which new line replaced which old one.
         if (any && reach_package) {
             services::Notice(
@@ -229,7 +231,7 @@ CopyResult CarryCustomFieldsOver(const SortSettings& settings,
             result = CopyResult::NotCopied;
         }
     } else {
-        copies = FieldCopies(written);
+        copies = std::move(*returned);
         txn::DataExtArgs field{.TxnID = txn.CurTxnID,
                                .TxnDataExtType = txn.TxnDataExtType.value(),
                                .SendNow = !settings.combine_cfs,
@@ -363,31 +365,32 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
     return true;
 }
 
-std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
-    CurrentTxn& txn = currentTxn();
+std::optional<std::vector<FieldCopy>> ReturnedFieldCopies(const std::vector<RequestLine>& written,
+                                                          const qb::SdkCollection& returned) {
+    if (!returned || returned->size() != written.size()) return std::nullopt;
+    // One pass over the returned tree, which for a long transaction is far larger than the
+    // cache: each line is checked and its copies taken while it is at hand.
+    static sdk::MemberName line_id("TxnLineID");
     std::vector<FieldCopy> copies;
     for (size_t j = 0; j < written.size(); ++j) {
-        txn.CurOrLineObj = (*txn.LineCollection)[j];
-        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
+        const sdk::Object* element = (*returned)[j].get();
+        const sdk::Object* line = nullptr;
+        const bool group = IsItOrderGroup(element, line);
+        if (!line || group != (written[j].what == WrittenAs::KeptGroupLine)) return std::nullopt;
+        if (ItemOf(*line, group) != written[j].ItemFullName) return std::nullopt;
         if (written[j].cfData.empty()) continue;
-        const std::string_view line_id =
-            TextOf(txn.CurLineObj ? txn.CurLineObj->Find("TxnLineID") : nullptr);
+        const sdk::Object* plain = nullptr;  // a group line has no TxnLineID of a plain line
+        GetLineObjFromOr(*element, plain);
+        const std::string_view id = TextOf(plain ? plain->Find(line_id) : nullptr);
         for (const CustomFieldValue& field : written[j].cfData)
-            copies.push_back({&field, std::string(line_id), j + 1});
+            copies.push_back({&field, std::string(id), j + 1});
+    }
+    if (!written.empty()) {
+        CurrentTxn& txn = currentTxn();
+        txn.CurOrLineObj = returned->back();
+        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
     }
     return copies;
-}
-
-bool ReturnedLinesMatch(const std::vector<RequestLine>& written,
-                        const qb::SdkCollection& returned) {
-    if (!returned || returned->size() != written.size()) return false;
-    for (size_t j = 0; j < written.size(); ++j) {
-        const sdk::Object* line = nullptr;
-        const bool group = IsItOrderGroup((*returned)[j].get(), line);
-        if (!line || group != (written[j].what == WrittenAs::KeptGroupLine)) return false;
-        if (ItemOf(*line, group) != written[j].ItemFullName) return false;
-    }
-    return true;
 }
 
 bool DoSortTrans() {
