@@ -19,6 +19,7 @@ namespace sort {
 namespace {
 
 const std::string NewLineID = "-1";
+constexpr std::size_t kCacheLine = 64;
 
 platform::Control& StatusLine() {
     return platform::frmMain().Get("lblCopyright");
@@ -299,7 +300,6 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
                    std::vector<OrderedLine>::const_iterator next) {
     constexpr std::ptrdiff_t kFieldsAhead = 8;
     constexpr std::ptrdiff_t kTextsAhead = 4;  // their fields are at hand by then
-    constexpr std::size_t kCacheLine = 64;
     const std::ptrdiff_t left = plan.OrderingList.end() - next;
     if (left > kFieldsAhead) {
         const auto position = static_cast<size_t>((next + kFieldsAhead)->Position);
@@ -315,6 +315,17 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
             if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
         __builtin_prefetch(fields.CustomFields.data());
     }
+}
+
+// The reader makes a returned line element's objects right after the element, in the order of
+// the answer's text, and what the walk over the returned lines reads of one (the line, its item
+// reference and their child tables, the TxnLineID) comes first. That stretch is asked for a few
+// lines ahead, so the walk does not wait on each object of a line in turn.
+void PrefetchReturnedLine(const sdk::Object* element) {
+    constexpr std::size_t kStretch = 1024;
+    const char* at = reinterpret_cast<const char*>(element);
+    for (std::size_t offset = 0; offset < kStretch; offset += kCacheLine)
+        __builtin_prefetch(at + offset);
 }
 
 }  // namespace
@@ -371,8 +382,11 @@ std::optional<std::vector<FieldCopy>> ReturnedFieldCopies(const std::vector<Requ
     // One pass over the returned tree, which for a long transaction is far larger than the
     // cache: each line is checked and its copies taken while it is at hand.
     static sdk::MemberName line_id("TxnLineID");
+    constexpr size_t kLinesAhead = 6;
     std::vector<FieldCopy> copies;
     for (size_t j = 0; j < written.size(); ++j) {
+        if (j + kLinesAhead < written.size())
+            PrefetchReturnedLine((*returned)[j + kLinesAhead].get());
         const sdk::Object* element = (*returned)[j].get();
         const sdk::Object* line = nullptr;
         const bool group = IsItOrderGroup(element, line);
