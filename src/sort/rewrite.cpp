@@ -134,7 +134,7 @@ public:
         const bool group = IsItOrderGroup(&element, line);
         if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
-        mod["TxnLineID"].SetValue(qb::GetQBValue(line->Find("TxnLineID"), true));
+        mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
                                        std::string(ItemOf(*line, group)),
                                        {}});
@@ -143,9 +143,9 @@ public:
     // A sales order line the package has already invoiced in part moves to its sorted place
     // under its own TxnLineID: a new line in its stead would lose the invoiced quantity and the
     // invoice's link to the line.
-    bool IsPartlyInvoiced(const sdk::Object* line) const {
+    bool IsPartlyInvoiced(const sdk::Object* line) {
         if (!line || !kind_ || kind_->kind != txn::TxnKind::SalesOrder) return false;
-        const std::string invoiced = qb::GetQBValue(line->Find("Invoiced"), true);
+        const std::string invoiced = qb::GetQBValue(line->Find(invoiced_), true);
         return !invoiced.empty() && services::Val(invoiced) != 0;
     }
 
@@ -162,8 +162,10 @@ private:
     sdk::schema::Version version_;
     MemberSteps steps_;
     std::vector<Carried> carried_;
-    std::vector<const LineMember*> tooNew_;  // carried members a new line cannot take
-    sdk::MemberName txnLineId_{"TxnLineID"};
+    std::vector<const LineMember*> tooNew_;    // carried members a new line cannot take
+    sdk::MemberName txnLineId_{"TxnLineID"};   // of the line elements written
+    sdk::MemberName keptLineId_{"TxnLineID"};  // of the kept lines as they were read
+    sdk::MemberName invoiced_{"Invoiced"};
     sdk::MemberName desc_{"Desc"};
     sdk::MemberName rate_{"ORRatePriceLevel"};
     sdk::MemberName rateValue_{"Rate"};
