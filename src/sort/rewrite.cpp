@@ -1,6 +1,7 @@
 #include "sort/rewrite.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/forms.h"
 #include "platform/version.h"
@@ -324,10 +325,12 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
 // reference and their child tables, the TxnLineID) comes first. That stretch is asked for a few
 // lines ahead, so the walk does not wait on each object of a line in turn.
 void PrefetchReturnedLine(const sdk::Object* element) {
-    constexpr std::size_t kStretch = 1024;
-    const char* at = reinterpret_cast<const char*>(element);
-    for (std::size_t offset = 0; offset < kStretch; offset += kCacheLine)
-        __builtin_prefetch(at + offset);
+    constexpr std::uintptr_t kStretch = 1024;
+    if (!element) return;
+    // Addresses past the element are only hints, never pointers the walk follows.
+    const auto at = reinterpret_cast<std::uintptr_t>(element);
+    for (std::uintptr_t offset = 0; offset < kStretch; offset += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
 }
 
 }  // namespace

@@ -738,6 +738,15 @@ TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
         std::make_shared<std::vector<std::shared_ptr<const sdk::Object>>>(*returned);
     (*holed)[1] = nullptr;
     EXPECT_FALSE(sort::ReturnedFieldCopies(as_written, holed).has_value());
+    // So does one far down a long answer, where the walk looks some lines ahead.
+    std::string eight_lines;
+    for (int i = 0; i < 8; ++i) eight_lines += Line(std::to_string(i), "Wicks", "w");
+    const qb::SdkCollection long_holed = LinesOf(TxnKind::Invoice, eight_lines);
+    long_holed->back() = nullptr;
+    EXPECT_FALSE(
+        sort::ReturnedFieldCopies(
+            std::vector<sort::RequestLine>(8, Written(WrittenAs::SortedLine, "Wicks")), long_holed)
+            .has_value());
     // A mismatch leaves the current line elements as they were.
     EXPECT_EQ(txn.CurOrLineObj, nullptr);
     EXPECT_EQ(txn.CurLineObj, nullptr);
