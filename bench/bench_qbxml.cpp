@@ -1,6 +1,6 @@
 // The qbXML of the sort run's largest send: an invoice modify request with 30 000 lines, built
 // the way the rewrite builds it and written as text, and the answer to it read back and its lines
-// walked by the custom-field copy's own walks. Beside each, in the same run, its baseline: the
+// walked by the custom-field copy's own walk. Beside each, in the same run, its baseline: the
 // same request text written by plain appends, and the same answer parsed by pugixml alone.
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -50,13 +50,15 @@ std::string PlainModifyText() {
         "      <InvoiceMod>\n        <TxnID>1A2B-1700000000</TxnID>\n"
         "        <EditSequence>1700000000</EditSequence>\n";
     for (int i = 0; i < kLines; ++i) {
-        out += "        <InvoiceLineMod>\n          <TxnLineID>-1</TxnLineID>\n          <ItemRef>\n"
-               "            <FullName>";
+        out +=
+            "        <InvoiceLineMod>\n          <TxnLineID>-1</TxnLineID>\n          <ItemRef>\n"
+            "            <FullName>";
         out += LineText("Hardware:Bolts:Hex ", i % 500);
         out += "</FullName>\n          </ItemRef>\n          <Desc>";
         out += LineText("Hex bolt, zinc plated, &amp; washer no. ", i);
-        out += "</Desc>\n          <Quantity>12</Quantity>\n          <Rate>0.35</Rate>\n"
-               "          <Amount>4.20</Amount>\n          <Other1>";
+        out +=
+            "</Desc>\n          <Quantity>12</Quantity>\n          <Rate>0.35</Rate>\n"
+            "          <Amount>4.20</Amount>\n          <Other1>";
         out += LineText("bin ", i % 40);
         out += "</Other1>\n        </InvoiceLineMod>\n";
     }
@@ -116,9 +118,9 @@ std::vector<sort::RequestLine> WrittenLines() {
     return written;
 }
 
-// The sort run's own walks over the lines the modify returned, called as it calls them: the
-// lines collected as the request routine collects them, the check that they came back as
-// written, and the TxnLineIDs the custom fields go to.
+// The sort run's own walk over the lines the modify returned, called as it calls it: the lines
+// collected as the request routine collects them, then checked against those written while the
+// TxnLineIDs the custom fields go to are taken.
 void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
     const std::string text = ModifyResponse();
     const std::vector<sort::RequestLine> written = WrittenLines();
@@ -132,15 +134,14 @@ void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
         const sdk::Object& invoice = *answer->GetResponseList().GetAt(0).Detail();
         const sdk::Object& lines = invoice["ORInvoiceLineRetList"];
         for (int i = 0; i < lines.Count(); ++i) txn.LineCollection->push_back(lines.GetAt(i));
-        if (!sort::ReturnedLinesMatch(written, txn.LineCollection)) {
+        const auto copies = sort::ReturnedFieldCopies(written, txn.LineCollection);
+        if (!copies) {
             state.SkipWithError("the lines did not come back as written");
-        }
-        const std::vector<sort::FieldCopy> copies = sort::FieldCopies(written);
-        if (copies.size() != written.size() ||
-            copies.back().TxnLineID != LineText("L-", kLines - 1)) {
+        } else if (copies->size() != written.size() ||
+                   copies->back().TxnLineID != LineText("L-", kLines - 1)) {
             state.SkipWithError("the custom fields did not find their lines");
         }
-        benchmark::DoNotOptimize(copies.data());
+        benchmark::DoNotOptimize(copies);
     }
     sort::ResetCurrentTxn();
     state.counters["bytes"] = static_cast<double>(text.size());
@@ -148,7 +149,7 @@ void BM_ReadInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
 BENCHMARK(BM_ReadInvoiceModifyAnswerOf30000Lines)->Unit(benchmark::kMillisecond);
 
 // The same answer parsed through the SDK layer with no walk, beside pugixml's parse alone: the
-// benchmark above less this is what the walks cost.
+// benchmark above less this is what the walk costs.
 void BM_ParseInvoiceModifyAnswerOf30000Lines(benchmark::State& state) {
     const std::string text = ModifyResponse();
     for (auto _ : state) {

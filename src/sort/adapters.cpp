@@ -175,7 +175,7 @@ std::string TakeModifyRequestText() {
     set.ClearRequests();
     if (const txn::TxnKindRow* row = OpenKind()) txn::keptModRq(row->kind).reset();
     CurrentTxn& t = State();
-    t.NewOrLineMod.reset();
+    t.NewOrLineMod = nullptr;
     t.NewLineMod = nullptr;
     return text;
 }
@@ -190,12 +190,11 @@ bool AppendLineObjects(LineElement element) {
                                          "Object variable or With block variable not set: no " +
                                              std::string(row->mod_request) + " was begun");
         KindMemberNames& names = NamesOf(*row);
-        sdk::Object& list = (*request)[names.mod_line_list];
-        list.Append();
+        sdk::Object& appended = (*request)[names.mod_line_list].Append();
         CurrentTxn& t = State();
-        t.NewOrLineMod = list.GetAt(list.Count() - 1);
-        t.NewLineMod = &(
-            *t.NewOrLineMod)[element == LineElement::Line ? names.line_mod : names.line_group_mod];
+        t.NewOrLineMod = &appended;
+        t.NewLineMod =
+            &appended[element == LineElement::Line ? names.line_mod : names.line_group_mod];
         return true;
     });
 }

@@ -27,7 +27,7 @@ struct CurrentTxn {
     std::optional<int> TxnDataExtType;
     // The either-line-or-group element appended last to the pending modify request, and its line
     // (or group line) member, which the rewrite fills. Valid while the kind's kept request is.
-    std::shared_ptr<sdk::Object> NewOrLineMod;
+    sdk::Object* NewOrLineMod = nullptr;
     sdk::Object* NewLineMod = nullptr;
     // The returned line element being read and its plain line or group line.
     std::shared_ptr<const sdk::Object> CurOrLineObj;

@@ -1,6 +1,7 @@
 #include "sort/rewrite.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/forms.h"
 #include "platform/version.h"
@@ -19,6 +20,7 @@ namespace sort {
 namespace {
 
 const std::string NewLineID = "-1";
+constexpr std::size_t kCacheLine = 64;
 
 platform::Control& StatusLine() {
     return platform::frmMain().Get("lblCopyright");
@@ -108,8 +110,8 @@ public:
             steps_.Run(carried.index, [&] {
                 sdk::Object& member = line[names.member];
                 // The value may be cut to the member's length.
-                const std::string_view set = qb::QBSetText(
-                    names.inner.Text().empty() ? member : member[names.inner], field);
+                const std::string_view set =
+                    qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
                 if (write.field == &LineFields::ItemFullName) out.ItemFullName = set;
             });
         }
@@ -133,7 +135,7 @@ public:
         const bool group = IsItOrderGroup(&element, line);
         if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
-        mod["TxnLineID"].SetValue(qb::GetQBValue(line->Find("TxnLineID"), true));
+        mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
                                        std::string(ItemOf(*line, group)),
                                        {}});
@@ -142,9 +144,9 @@ public:
     // A sales order line the package has already invoiced in part moves to its sorted place
     // under its own TxnLineID: a new line in its stead would lose the invoiced quantity and the
     // invoice's link to the line.
-    bool IsPartlyInvoiced(const sdk::Object* line) const {
+    bool IsPartlyInvoiced(const sdk::Object* line) {
         if (!line || !kind_ || kind_->kind != txn::TxnKind::SalesOrder) return false;
-        const std::string invoiced = qb::GetQBValue(line->Find("Invoiced"), true);
+        const std::string invoiced = qb::GetQBValue(line->Find(invoiced_), true);
         return !invoiced.empty() && services::Val(invoiced) != 0;
     }
 
@@ -161,8 +163,10 @@ private:
     sdk::schema::Version version_;
     MemberSteps steps_;
     std::vector<Carried> carried_;
-    std::vector<const LineMember*> tooNew_;  // carried members a new line cannot take
-    sdk::MemberName txnLineId_{"TxnLineID"};
+    std::vector<const LineMember*> tooNew_;    // carried members a new line cannot take
+    sdk::MemberName txnLineId_{"TxnLineID"};   // of the line elements written
+    sdk::MemberName keptLineId_{"TxnLineID"};  // of the kept lines as they were read
+    sdk::MemberName invoiced_{"Invoiced"};
     sdk::MemberName desc_{"Desc"};
     sdk::MemberName rate_{"ORRatePriceLevel"};
     sdk::MemberName rateValue_{"Rate"};
@@ -220,7 +224,9 @@ CopyResult CarryCustomFieldsOver(const SortSettings& settings,
                                  [](const RequestLine& line) { return !line.cfData.empty(); });
     // With both switches set the fields only wait in the batch, which is never sent.
     const bool reach_package = !settings.skip_cfs || !settings.combine_cfs;
-    if (!ReturnedLinesMatch(written, txn.LineCollection)) {
+    std::optional<std::vector<FieldCopy>> returned =
+        ReturnedFieldCopies(written, txn.LineCollection);
+    if (!returned) {
         // The positions no longer say which new line replaced which old one.
         if (any && reach_package) {
             services::Notice(
@@ -229,7 +235,7 @@ CopyResult CarryCustomFieldsOver(const SortSettings& settings,
             result = CopyResult::NotCopied;
         }
     } else {
-        copies = FieldCopies(written);
+        copies = std::move(*returned);
         txn::DataExtArgs field{.TxnID = txn.CurTxnID,
                                .TxnDataExtType = txn.TxnDataExtType.value(),
                                .SendNow = !settings.combine_cfs,
@@ -297,7 +303,6 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
                    std::vector<OrderedLine>::const_iterator next) {
     constexpr std::ptrdiff_t kFieldsAhead = 8;
     constexpr std::ptrdiff_t kTextsAhead = 4;  // their fields are at hand by then
-    constexpr std::size_t kCacheLine = 64;
     const std::ptrdiff_t left = plan.OrderingList.end() - next;
     if (left > kFieldsAhead) {
         const auto position = static_cast<size_t>((next + kFieldsAhead)->Position);
@@ -313,6 +318,19 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
             if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
         __builtin_prefetch(fields.CustomFields.data());
     }
+}
+
+// The reader makes a returned line element's objects right after the element, in the order of
+// the answer's text, and what the walk over the returned lines reads of one (the line, its item
+// reference and their child tables, the TxnLineID) comes first. That stretch is asked for a few
+// lines ahead, so the walk does not wait on each object of a line in turn.
+void PrefetchReturnedLine(const sdk::Object* element) {
+    constexpr std::uintptr_t kStretch = 1024;
+    if (!element) return;
+    // Addresses past the element are only hints, never pointers the walk follows.
+    const auto at = reinterpret_cast<std::uintptr_t>(element);
+    for (std::uintptr_t offset = 0; offset < kStretch; offset += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
 }
 
 }  // namespace
@@ -363,31 +381,35 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
     return true;
 }
 
-std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written) {
-    CurrentTxn& txn = currentTxn();
+std::optional<std::vector<FieldCopy>> ReturnedFieldCopies(const std::vector<RequestLine>& written,
+                                                          const qb::SdkCollection& returned) {
+    if (!returned || returned->size() != written.size()) return std::nullopt;
+    // One pass over the returned tree, which for a long transaction is far larger than the
+    // cache: each line is checked and its copies taken while it is at hand.
+    static sdk::MemberName line_id("TxnLineID");
+    constexpr size_t kLinesAhead = 6;
     std::vector<FieldCopy> copies;
     for (size_t j = 0; j < written.size(); ++j) {
-        txn.CurOrLineObj = (*txn.LineCollection)[j];
-        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
+        if (j + kLinesAhead < written.size())
+            PrefetchReturnedLine((*returned)[j + kLinesAhead].get());
+        const sdk::Object* element = (*returned)[j].get();
+        const sdk::Object* line = nullptr;
+        const bool group = IsItOrderGroup(element, line);
+        if (!line || group != (written[j].what == WrittenAs::KeptGroupLine)) return std::nullopt;
+        if (ItemOf(*line, group) != written[j].ItemFullName) return std::nullopt;
         if (written[j].cfData.empty()) continue;
-        const std::string_view line_id =
-            TextOf(txn.CurLineObj ? txn.CurLineObj->Find("TxnLineID") : nullptr);
+        const sdk::Object* plain = nullptr;  // a group line has no TxnLineID of a plain line
+        GetLineObjFromOr(*element, plain);
+        const std::string_view id = TextOf(plain ? plain->Find(line_id) : nullptr);
         for (const CustomFieldValue& field : written[j].cfData)
-            copies.push_back({&field, std::string(line_id), j + 1});
+            copies.push_back({&field, std::string(id), j + 1});
+    }
+    if (!written.empty()) {
+        CurrentTxn& txn = currentTxn();
+        txn.CurOrLineObj = returned->back();
+        GetLineObjFromOr(*txn.CurOrLineObj, txn.CurLineObj);
     }
     return copies;
-}
-
-bool ReturnedLinesMatch(const std::vector<RequestLine>& written,
-                        const qb::SdkCollection& returned) {
-    if (!returned || returned->size() != written.size()) return false;
-    for (size_t j = 0; j < written.size(); ++j) {
-        const sdk::Object* line = nullptr;
-        const bool group = IsItOrderGroup((*returned)[j].get(), line);
-        if (!line || group != (written[j].what == WrittenAs::KeptGroupLine)) return false;
-        if (ItemOf(*line, group) != written[j].ItemFullName) return false;
-    }
-    return true;
 }
 
 bool DoSortTrans() {

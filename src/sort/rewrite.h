@@ -11,6 +11,7 @@
 // writes its blank lines and its line there; a dropped line's position takes nothing. So a kept
 // line has as many kept and sorted lines before it as it had, and blank lines only widen the
 // sorted lines' places.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,6 @@ struct RequestLine {
 bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                          const qb::SdkCollection& lines, std::vector<RequestLine>& written);
 
-// Whether the package returned the lines written: as many, and at each position a group line
-// where a group line was written and the item written.
-bool ReturnedLinesMatch(const std::vector<RequestLine>& written, const qb::SdkCollection& returned);
-
 // A custom field to copy onto a new line: its name and value, the TxnLineID the package gave
 // the line, and the line's place among the returned lines (1 for the first).
 struct FieldCopy {
@@ -53,8 +50,11 @@ struct FieldCopy {
     size_t Line;
 };
 
-// The new lines' custom fields in request order, from the current transaction's returned lines
-// (which match those written), and CurOrLineObj and CurLineObj moved along them.
-std::vector<FieldCopy> FieldCopies(const std::vector<RequestLine>& written);
+// The new lines' custom fields in request order, when the package returned the lines written:
+// as many, and at each position a group line where a group line was written and the item
+// written; nothing otherwise. On a match CurOrLineObj and CurLineObj are left at the last
+// returned line; on a mismatch they stay as they were.
+std::optional<std::vector<FieldCopy>> ReturnedFieldCopies(const std::vector<RequestLine>& written,
+                                                          const qb::SdkCollection& returned);
 
 }  // namespace sort

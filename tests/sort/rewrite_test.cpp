@@ -13,9 +13,9 @@
 #include "platform/version.h"
 #include "qb/customers.h"
 #include "sort/line_keys.h"
+#include "sort_fixture.h"
 #include "txn/txn_mod.h"
 #include "txn/txn_query.h"
-#include "sort_fixture.h"
 
 namespace {
 
@@ -249,7 +249,8 @@ TEST_F(Rewrite, TheModifyRequestOfAFixedTransactionIsTheSameTextByteForByte) {
     const sort::SortSettings settings = sort::ReadSortSettings();
     const qb::SdkCollection& lines = sort::currentTxn().LineCollection;
     std::vector<sort::RequestLine> written;
-    ASSERT_TRUE(sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
+    ASSERT_TRUE(
+        sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
     EXPECT_EQ(qb::session().MsgSetRq->ToXMLString(), ExpectedModifyText);
 
     // The send takes that text and lets go of the request's objects before the package reads it.
@@ -435,7 +436,8 @@ TEST_F(Rewrite, TheModifyRequestOfVariedLinesIsTheSameTextByteForByte) {
     settings.blank_lines = sort::BlankLinePlacement::After;
     settings.blank_line_count = 1;
     std::vector<sort::RequestLine> written;
-    ASSERT_TRUE(sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
+    ASSERT_TRUE(
+        sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
     EXPECT_EQ(qb::session().MsgSetRq->ToXMLString(), ExpectedVariedModifyText);
 }
 
@@ -446,8 +448,10 @@ TEST_F(Rewrite, ASortedLineWithoutDescriptionRateOrTaxCodeStaysWithoutThem) {
     const std::string txn_id = Stored(TxnKind::Invoice, "1001").txn_id;
     const qbsim::TxnKindRow& row = qbsim::RowOf(qbsim::TxnKind::Invoice);
     auto burner = [&] {
-        for (pugi::xml_node line : simulator->company().FindTxnNode(row, txn_id).children("InvoiceLineRet")) {
-            if (std::string_view(line.child("ItemRef").child_value("FullName")) == "Burner") return line;
+        for (pugi::xml_node line :
+             simulator->company().FindTxnNode(row, txn_id).children("InvoiceLineRet")) {
+            if (std::string_view(line.child("ItemRef").child_value("FullName")) == "Burner")
+                return line;
         }
         return pugi::xml_node();
     };
@@ -471,8 +475,8 @@ bool TakesPart(const qbsim::LineView& line) {
 
 // A line's values; the rate too (as a number: its text form may change on the way), since the
 // package gives a new line without one its item's.
-using LineValues = std::tuple<std::string, std::string, std::string, std::optional<double>,
-                              std::string>;
+using LineValues =
+    std::tuple<std::string, std::string, std::string, std::optional<double>, std::string>;
 LineValues ValuesOf(const qbsim::LineView& line) {
     std::optional<double> rate;
     if (!line.rate.empty()) rate = std::stod(line.rate);
@@ -703,7 +707,10 @@ TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
     const std::vector<sort::RequestLine> as_written{
         Written(WrittenAs::SortedLine, "Wicks"), Written(WrittenAs::BlankLine, ""),
         Written(WrittenAs::KeptGroupLine, "Starter Bundle")};
-    EXPECT_TRUE(sort::ReturnedLinesMatch(as_written, returned));
+    EXPECT_TRUE(sort::ReturnedFieldCopies(as_written, returned).has_value());
+    sort::CurrentTxn& txn = sort::currentTxn();
+    txn.CurOrLineObj.reset();
+    txn.CurLineObj = nullptr;
 
     struct Broken {
         const char* why;
@@ -718,12 +725,31 @@ TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
     };
     for (const Broken& b : cases) {
         std::vector<sort::RequestLine> written = as_written;
+        // Fields of the lines before the mismatch are not copied either.
+        written[0].cfData = {{"Colour", "red"}};
         written[b.at] = b.instead;
-        EXPECT_FALSE(sort::ReturnedLinesMatch(written, returned)) << b.why;
+        EXPECT_FALSE(sort::ReturnedFieldCopies(written, returned).has_value()) << b.why;
     }
     std::vector<sort::RequestLine> one_more = as_written;
     one_more.push_back(Written(WrittenAs::BlankLine, ""));
-    EXPECT_FALSE(sort::ReturnedLinesMatch(one_more, returned));
+    EXPECT_FALSE(sort::ReturnedFieldCopies(one_more, returned).has_value());
+    // An element that is neither a line nor a group line matches no line written.
+    const qb::SdkCollection holed =
+        std::make_shared<std::vector<std::shared_ptr<const sdk::Object>>>(*returned);
+    (*holed)[1] = nullptr;
+    EXPECT_FALSE(sort::ReturnedFieldCopies(as_written, holed).has_value());
+    // So does one far down a long answer, where the walk looks some lines ahead.
+    std::string eight_lines;
+    for (int i = 0; i < 8; ++i) eight_lines += Line(std::to_string(i), "Wicks", "w");
+    const qb::SdkCollection long_holed = LinesOf(TxnKind::Invoice, eight_lines);
+    long_holed->back() = nullptr;
+    EXPECT_FALSE(
+        sort::ReturnedFieldCopies(
+            std::vector<sort::RequestLine>(8, Written(WrittenAs::SortedLine, "Wicks")), long_holed)
+            .has_value());
+    // A mismatch leaves the current line elements as they were.
+    EXPECT_EQ(txn.CurOrLineObj, nullptr);
+    EXPECT_EQ(txn.CurLineObj, nullptr);
 }
 
 TEST_F(Rewrite, TheCustomFieldsGoToTheTxnLineIDsOfTheirReturnedLines) {
@@ -738,7 +764,10 @@ TEST_F(Rewrite, TheCustomFieldsGoToTheTxnLineIDsOfTheirReturnedLines) {
                                            Written(WrittenAs::SortedLine, "Burner")};
     written[0].cfData = {{"Colour", "red"}, {"Size", "L"}};
     written[3].cfData = {{"Colour", "blue"}};
-    const std::vector<sort::FieldCopy> copies = sort::FieldCopies(written);
+    const std::optional<std::vector<sort::FieldCopy>> found =
+        sort::ReturnedFieldCopies(written, sort::currentTxn().LineCollection);
+    ASSERT_TRUE(found.has_value());
+    const std::vector<sort::FieldCopy>& copies = *found;
     ASSERT_EQ(copies.size(), 3u);
     const std::tuple<std::string, std::string, size_t> expected[] = {
         {"Colour", "N-1", 1}, {"Size", "N-1", 1}, {"Colour", "N-4", 4}};
