@@ -218,15 +218,13 @@ constexpr char FollowedByMore = 0x02;  // any other character
 // shows how it compares; the padding of an entry's keys is counted without ever being made.
 class CompactKeyWriter {
 public:
-    explicit CompactKeyWriter(std::string& key) : key_(key) {}
+    explicit CompactKeyWriter(KeyBuffer& key) : key_(key) {}
 
-    // The key grows once per piece: by the most the piece can take (a byte gives at most a
-    // run of blanks' six bytes, and the run left from the piece before is written here too),
-    // cut back to what was written.
+    // A piece is written where there is room for the most it can take: a byte gives at most a
+    // run of blanks' six bytes, and the run left from the piece before is written here too.
     void Text(std::string_view text) {
-        const size_t at = key_.size();
-        key_.resize(at + BlankRunBytes * (text.size() + 1));
-        char* out = key_.data() + at;
+        char* const start = Room(BlankRunBytes * (text.size() + 1));
+        char* out = start;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
@@ -245,18 +243,26 @@ public:
                 i += WriteCharacterKey(out, text, i);
             }
         }
-        key_.resize(static_cast<size_t>(out - key_.data()));
+        key_.size += static_cast<size_t>(out - start);
     }
     void Blanks(size_t count) { blanks_ += count; }
     void Finish() {
         if (blanks_ == 0) return;
-        char unit[BlankRunBytes];
-        key_.append(unit, EndBlankRun(unit, true));
+        char* const start = Room(BlankRunBytes);
+        key_.size += static_cast<size_t>(EndBlankRun(start, true) - start);
     }
 
 private:
     static constexpr size_t BlankRunBytes = 6;
     static_assert(BlankRunBytes >= MostCharacterKeyBytes);
+
+    // Where the next bytes of the key go, with room for `bytes` of them. The room grows by
+    // doubling, so a run of keys fills its buffer with zeros only as often as it doubles.
+    char* Room(size_t bytes) {
+        if (key_.bytes.size() - key_.size < bytes)
+            key_.bytes.resize(std::max(2 * key_.bytes.size(), key_.size + bytes));
+        return key_.bytes.data() + key_.size;
+    }
 
     // Where one text has a shorter run of blanks than the other, its next character meets a
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
@@ -275,7 +281,7 @@ private:
         return out;
     }
 
-    std::string& key_;
+    KeyBuffer& key_;
     size_t blanks_ = 0;  // of the run not yet written
 };
 
@@ -298,9 +304,13 @@ std::string CollationKey(std::string_view text) {
 }
 
 void AppendCompactCollationKey(std::string& key, std::string_view text) {
-    CompactKeyWriter writer(key);
+    const size_t size = key.size();
+    KeyBuffer buffer{std::move(key), size};
+    CompactKeyWriter writer(buffer);
     writer.Text(text);
     writer.Finish();
+    key = std::move(buffer.bytes);
+    key.resize(buffer.size);
 }
 
 bool SortTextLess(std::string_view a, std::string_view b) {
@@ -370,7 +380,7 @@ private:
 // beyond ASCII need upper-casing first (an upper case may fold otherwise than its letter).
 class EntryKeyWriter : public CompactKeyWriter {
 public:
-    EntryKeyWriter(std::string& key, std::string& scratch)
+    EntryKeyWriter(KeyBuffer& key, std::string& scratch)
         : CompactKeyWriter(key), scratch_(scratch) {}
     void Cased(std::string_view text, bool upper) {
         if (!upper || IsAscii(text)) return Text(text);
@@ -481,7 +491,7 @@ void EntryBuilder::AppendSortEntry(std::string& text, const LineFields& line, in
     WriteEntry(*this, writer, line, position);
 }
 
-void EntryBuilder::AppendSortKey(std::string& key, const LineFields& line, int position) {
+void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int position) {
     EntryKeyWriter writer(key, CasedText);
     WriteEntry(*this, writer, line, position);
 }
@@ -526,7 +536,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
     // Every sorted line's compact key in one buffer, and the small records that are sorted.
-    std::string keys;
+    KeyBuffer keys;
     struct KeyedLine {
         KeyHead head;
         size_t at;
@@ -561,10 +571,10 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                     return;
                 }
                 const int position = static_cast<int>(i);
-                const size_t at = keys.size();
+                const size_t at = keys.size;
                 builder.AppendSortKey(keys, fields, position);
-                const size_t size = keys.size() - at;
-                keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
+                const size_t size = keys.size - at;
+                keyed.push_back({HeadOf(keys.Keys().substr(at)), at,
                                  static_cast<uint32_t>(size), position});
                 line_fields = std::move(fields);
                 plan.Lines[i] = line;
@@ -575,7 +585,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     }
     plan.WrittenTexts = reader.TakeWrittenTexts();
     const auto key = [&keys](const KeyedLine& line) {
-        return std::string_view(keys).substr(line.at, line.size);
+        return keys.Keys().substr(line.at, line.size);
     };
     std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
         // Word by word: std::array's own comparison of the heads goes through memcmp.

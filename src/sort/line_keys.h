@@ -87,6 +87,14 @@ std::string CollationKey(std::string_view text);
 // The same order in fewer bytes: each run of blanks takes six, whatever its length, so the keys
 // of padded entries stay short. Only compact keys compare with compact keys.
 void AppendCompactCollationKey(std::string& key, std::string_view text);
+
+// Compact keys written one after the other. The bytes past them are room, kept from key to key,
+// so a key does not pay for making room it then gives back.
+struct KeyBuffer {
+    std::string bytes;  // the keys, then the room
+    std::size_t size = 0;  // of the keys
+    std::string_view Keys() const { return {bytes.data(), size}; }
+};
 bool SortTextLess(std::string_view a, std::string_view b);
 
 inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
@@ -111,7 +119,7 @@ struct EntryBuilder {
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
     // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
     // run orders its lines by these keys.
-    void AppendSortKey(std::string& key, const LineFields& line, int position);
+    void AppendSortKey(KeyBuffer& key, const LineFields& line, int position);
 };
 
 // An entry of the ordering list: the line's position in the line collection.

@@ -341,9 +341,9 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
                     const int position = static_cast<int>(i) * 4999;
                     std::string expected;
                     sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
-                    std::string key = "before";
+                    sort::KeyBuffer key{"before", 6};
                     keys.AppendSortKey(key, lines[i], position);
-                    EXPECT_EQ(key, "before" + expected)
+                    EXPECT_EQ(key.Keys(), "before" + expected)
                         << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
                         << " case " << case_sensitive << " line " << i;
                     EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
