@@ -574,8 +574,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 const size_t at = keys.size;
                 builder.AppendSortKey(keys, fields, position);
                 const size_t size = keys.size - at;
-                keyed.push_back({HeadOf(keys.Keys().substr(at)), at,
-                                 static_cast<uint32_t>(size), position});
+                keyed.push_back(
+                    {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
                 line_fields = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;

@@ -87,15 +87,15 @@ std::string CollationKey(std::string_view text);
 // The same order in fewer bytes: each run of blanks takes six, whatever its length, so the keys
 // of padded entries stay short. Only compact keys compare with compact keys.
 void AppendCompactCollationKey(std::string& key, std::string_view text);
+bool SortTextLess(std::string_view a, std::string_view b);
 
 // Compact keys written one after the other. The bytes past them are room, kept from key to key,
 // so a key does not pay for making room it then gives back.
 struct KeyBuffer {
-    std::string bytes;  // the keys, then the room
+    std::string bytes;     // the keys, then the room
     std::size_t size = 0;  // of the keys
     std::string_view Keys() const { return {bytes.data(), size}; }
 };
-bool SortTextLess(std::string_view a, std::string_view b);
 
 inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
 inline constexpr std::size_t ItemNameWidth = 132;  // item-name keys are cut or padded to it
