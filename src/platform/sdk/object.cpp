@@ -366,9 +366,6 @@ const Object* Object::FindIfMember(std::string_view member) const noexcept {
     return found ? Follow(*found) : nullptr;
 }
 
-const Object* Object::Find(MemberName& member) const {
-    return Follow(RouteTo(member));
-}
 
 const Object* Object::Follow(const schema::Route& route) const {
     const Object* current = this;
@@ -460,13 +457,6 @@ Value Object::GetValue() const {
 std::string Object::GetAsString() const {
     RequireKind(spec_->kind == Kind::Value, "GetAsString");
     return CurrentText();
-}
-
-std::optional<std::string_view> Object::HeldTextView() const {
-    RequireKind(spec_->kind == Kind::Value, "GetAsString");
-    if (held_ == Held::Nothing) return std::string_view();
-    if (held_ == Held::Text) return HeldText();
-    return std::nullopt;
 }
 
 int Object::GetMaxLength() const {
