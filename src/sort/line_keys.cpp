@@ -86,13 +86,17 @@ size_t BlankRun(std::string_view text, size_t i) {
 
 bool IsAscii(std::string_view text) {
     uint64_t bytes = 0;  // their high bits gathered, eight bytes at a time
-    size_t i = 0;
-    for (; text.size() - i >= 8; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        bytes |= word;
+    const auto word = [&text](size_t at) {
+        uint64_t eight;
+        std::memcpy(&eight, text.data() + at, sizeof eight);
+        return eight;
+    };
+    if (text.size() < 8) {
+        for (const char c : text) bytes |= static_cast<unsigned char>(c);
+    } else {
+        for (size_t i = 0; text.size() - i >= 8; i += 8) bytes |= word(i);
+        bytes |= word(text.size() - 8);  // the last bytes, overlapping the words before
     }
-    for (; i < text.size(); ++i) bytes |= static_cast<unsigned char>(text[i]);
     return (bytes & 0x8080808080808080) == 0;
 }
 

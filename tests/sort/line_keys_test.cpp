@@ -307,6 +307,25 @@ TEST_P(EntryText, IsTheKeysThenThePositionAndTheTxnLineID) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EntryText, ::testing::ValuesIn(EntryCases));
 
+// Texts are looked at eight bytes at a time to tell whether they are plain ASCII: a letter beyond
+// it is upper-cased and counted as one character wherever it falls against those steps.
+TEST(EntryTextBeyondAscii, IsCasedAndPaddedWhereverTheLetterSits) {
+    SortSettings settings;
+    settings.criteria[0] = "Desc";
+    sort::EntryBuilder builder{settings, {}};
+    for (size_t chars = 1; chars <= 19; ++chars) {
+        for (size_t at = 0; at < chars; ++at) {
+            const std::string desc =
+                std::string(at, 'a') + "\xC3\xA9" + std::string(chars - 1 - at, 'a');
+            const std::string cased =
+                std::string(at, 'A') + "\xC3\x89" + std::string(chars - 1 - at, 'A');
+            EXPECT_EQ(builder.SortEntry(Fields("Bolts", desc), 7),
+                      cased + std::string(200 - chars, ' ') + "\t00007\tL-7")
+                << chars << " characters, the letter at " << at;
+        }
+    }
+}
+
 // The key a run orders by is made without the entry's text: it must be the compact key of that
 // text for every kind of criterion, letter case, blank run, inherited item name and position.
 TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
