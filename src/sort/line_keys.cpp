@@ -154,8 +154,7 @@ std::string_view LineReader::ValueText(const sdk::Object* value) {
     return written_.emplace_back(qb::GetQBValue(value, true));
 }
 
-LineFields LineReader::Read(const sdk::Object& line) {
-    LineFields fields;
+void LineReader::Read(const sdk::Object& line, LineFields& fields) {
     const std::span<const LineMember> members = LineMembers();
     for (unsigned i = 0; i < members.size(); ++i) {
         if (!members[i].Of(kind_)) continue;
@@ -175,7 +174,6 @@ LineFields LineReader::Read(const sdk::Object& line) {
                                            std::string(ValueText(field->Find(customFieldValue_)))});
         }
     });
-    return fields;
 }
 
 // ---- collation -----------------------------------------------------------------------------
@@ -566,26 +564,28 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         LineRole& role = plan.Roles[i];
         if (!group) {
             SortStep([&] {
-                LineFields fields = reader.Read(*line);
-                const bool has_item = !fields.ItemFullName.empty();
-                const bool has_desc = !fields.Desc.empty();
-                if (qb::IsSubtotalOrSalesTaxItem(fields.ItemFullName)) return;
+                reader.Read(*line, line_fields);
+                const bool has_item = !line_fields.ItemFullName.empty();
+                const bool has_desc = !line_fields.Desc.empty();
+                if (qb::IsSubtotalOrSalesTaxItem(line_fields.ItemFullName)) return;
                 if (!settings.keep_blank_items && !(has_item && has_desc)) {
                     if (!has_item && !has_desc) role = LineRole::Dropped;
                     return;
                 }
                 const int position = static_cast<int>(i);
                 const size_t at = keys.size;
-                builder.AppendSortKey(keys, fields, position);
+                builder.AppendSortKey(keys, line_fields, position);
                 const size_t size = keys.size - at;
                 keyed.push_back(
                     {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
-                line_fields = std::move(fields);
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
             });
         }
-        if (role != LineRole::Sorted) err.whereat = "DBG, NExt Line";
+        if (role != LineRole::Sorted) {
+            line_fields = {};  // read, perhaps, but not taking part
+            err.whereat = "DBG, NExt Line";
+        }
     }
     plan.WrittenTexts = reader.TakeWrittenTexts();
     const auto key = [&keys](const KeyedLine& line) {

@@ -58,7 +58,8 @@ struct LineFields {
 class LineReader {
 public:
     LineReader();
-    LineFields Read(const sdk::Object& line);
+    // Fills `fields`, which the caller gives empty, so a run reads each line where it keeps it.
+    void Read(const sdk::Object& line, LineFields& fields);
     // The texts written out so far; the fields read keep viewing them wherever they are moved.
     std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
 

@@ -597,7 +597,8 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
             Line("L-2", "Trade Discount", "", "<RatePercent>-10.0</RatePercent>"));
     const sdk::Object* line = lines->at(0)->Find("InvoiceLineRet");
     sort::LineReader reader;
-    const sort::LineFields f = reader.Read(*line);
+    sort::LineFields f;
+    reader.Read(*line, f);
     EXPECT_EQ(f.ItemFullName, "Lanterns:Ship's Lantern");
     EXPECT_EQ(f.Desc, "Masthead");
     EXPECT_EQ(f.Quantity, "10");
@@ -613,7 +614,8 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
     EXPECT_EQ(f.CustomFields, expected);
 
     // A rate percentage is no rate; members the line does not carry are empty.
-    const sort::LineFields discount = reader.Read(*lines->at(1)->Find("InvoiceLineRet"));
+    sort::LineFields discount;
+    reader.Read(*lines->at(1)->Find("InvoiceLineRet"), discount);
     EXPECT_EQ(discount.Rate, "");
     EXPECT_EQ(discount.Quantity, "");
     EXPECT_EQ(discount.ServiceDate, "");
@@ -628,7 +630,8 @@ TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsNotAskedForAndGivesNoMessage
     sort::LineReader reader;
     for (const auto& [element, item] :
          {std::pair{lines->at(0), "Wicks"}, {lines->at(1), "Burner"}}) {
-        const sort::LineFields f = reader.Read(*element->Find("EstimateLineRet"));
+        sort::LineFields f;
+        reader.Read(*element->Find("EstimateLineRet"), f);
         EXPECT_EQ(f.ItemFullName, item);
         EXPECT_EQ(f.ServiceDate, "");
     }
