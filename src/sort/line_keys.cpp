@@ -237,10 +237,14 @@ public:
             }
             if (blanks_ > 0) out = EndBlankRun(out, c == '\t');
             if (c < 0x80) {  // most characters: one key byte each, a run of them in one loop
+                // A cursor of the loop's own stays in a register, where `out`, whose address
+                // the helpers take, would be stored and loaded again for every byte.
+                char* run = out;
                 do {
-                    *out++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
+                    *run++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
                 } while (++i < text.size() && text[i] != ' ' &&
                          static_cast<unsigned char>(text[i]) < 0x80);
+                out = run;
             } else {
                 i += WriteCharacterKey(out, text, i);
             }
