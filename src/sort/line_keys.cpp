@@ -30,15 +30,17 @@ constexpr unsigned char DigitBase = 0x83;
 constexpr unsigned char LetterBase = 0x8D;
 constexpr unsigned char BeyondAsciiMark = 0xA7;  // then the code point in three bytes
 
-// The key byte of every ASCII character.
+// The key byte of every ASCII character but the blank, which keys take by runs. The blank and
+// the bytes beyond ASCII have 0, which no key byte is, so a run of characters that take one key
+// byte each ends where the table gives 0.
 struct AsciiKeyBytes {
-    unsigned char of[128];
+    unsigned char of[256];
     constexpr AsciiKeyBytes() : of() {
         for (int c = 0; c < 128; ++c) {
             if (c == '\t') {
                 of[c] = TabByte;
             } else if (c == ' ') {
-                of[c] = BlankByte;
+                of[c] = 0;
             } else if (c >= '0' && c <= '9') {
                 of[c] = static_cast<unsigned char>(DigitBase + (c - '0'));
             } else if (c >= 'a' && c <= 'z') {
@@ -240,10 +242,11 @@ public:
                 // A cursor of the loop's own stays in a register, where `out`, whose address
                 // the helpers take, would be stored and loaded again for every byte.
                 char* run = out;
+                unsigned char key = AsciiKeys.of[c];
                 do {
-                    *run++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
-                } while (++i < text.size() && text[i] != ' ' &&
-                         static_cast<unsigned char>(text[i]) < 0x80);
+                    *run++ = static_cast<char>(key);
+                } while (++i < text.size() &&
+                         (key = AsciiKeys.of[static_cast<unsigned char>(text[i])]) != 0);
                 out = run;
             } else {
                 i += WriteCharacterKey(out, text, i);
