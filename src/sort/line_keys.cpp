@@ -30,15 +30,17 @@ constexpr unsigned char DigitBase = 0x83;
 constexpr unsigned char LetterBase = 0x8D;
 constexpr unsigned char BeyondAsciiMark = 0xA7;  // then the code point in three bytes
 
-// The key byte of every ASCII character.
+// The key byte of every ASCII character but the blank, which keys take by runs. The blank and
+// the bytes beyond ASCII have 0, which no key byte is, so a run of characters that take one key
+// byte each ends where the table gives 0.
 struct AsciiKeyBytes {
-    unsigned char of[128];
+    unsigned char of[256];
     constexpr AsciiKeyBytes() : of() {
         for (int c = 0; c < 128; ++c) {
             if (c == '\t') {
                 of[c] = TabByte;
             } else if (c == ' ') {
-                of[c] = BlankByte;
+                of[c] = 0;
             } else if (c >= '0' && c <= '9') {
                 of[c] = static_cast<unsigned char>(DigitBase + (c - '0'));
             } else if (c >= 'a' && c <= 'z') {
@@ -86,13 +88,17 @@ size_t BlankRun(std::string_view text, size_t i) {
 
 bool IsAscii(std::string_view text) {
     uint64_t bytes = 0;  // their high bits gathered, eight bytes at a time
-    size_t i = 0;
-    for (; text.size() - i >= 8; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        bytes |= word;
+    const auto word = [&text](size_t at) {
+        uint64_t eight;
+        std::memcpy(&eight, text.data() + at, sizeof eight);
+        return eight;
+    };
+    if (text.size() < 8) {
+        for (const char c : text) bytes |= static_cast<unsigned char>(c);
+    } else {
+        for (size_t i = 0; text.size() - i >= 8; i += 8) bytes |= word(i);
+        bytes |= word(text.size() - 8);  // the last bytes, overlapping the words before
     }
-    for (; i < text.size(); ++i) bytes |= static_cast<unsigned char>(text[i]);
     return (bytes & 0x8080808080808080) == 0;
 }
 
@@ -150,8 +156,7 @@ std::string_view LineReader::ValueText(const sdk::Object* value) {
     return written_.emplace_back(qb::GetQBValue(value, true));
 }
 
-LineFields LineReader::Read(const sdk::Object& line) {
-    LineFields fields;
+void LineReader::Read(const sdk::Object& line, LineFields& fields) {
     const std::span<const LineMember> members = LineMembers();
     for (unsigned i = 0; i < members.size(); ++i) {
         if (!members[i].Of(kind_)) continue;
@@ -171,7 +176,6 @@ LineFields LineReader::Read(const sdk::Object& line) {
                                            std::string(ValueText(field->Find(customFieldValue_)))});
         }
     });
-    return fields;
 }
 
 // ---- collation -----------------------------------------------------------------------------
@@ -218,15 +222,13 @@ constexpr char FollowedByMore = 0x02;  // any other character
 // shows how it compares; the padding of an entry's keys is counted without ever being made.
 class CompactKeyWriter {
 public:
-    explicit CompactKeyWriter(std::string& key) : key_(key) {}
+    explicit CompactKeyWriter(KeyBuffer& key) : key_(key) {}
 
-    // The key grows once per piece: by the most the piece can take (a byte gives at most a
-    // run of blanks' six bytes, and the run left from the piece before is written here too),
-    // cut back to what was written.
+    // A piece is written where there is room for the most it can take: a byte gives at most a
+    // run of blanks' six bytes, and the run left from the piece before is written here too.
     void Text(std::string_view text) {
-        const size_t at = key_.size();
-        key_.resize(at + BlankRunBytes * (text.size() + 1));
-        char* out = key_.data() + at;
+        char* const start = Room(BlankRunBytes * (text.size() + 1));
+        char* out = start;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
@@ -237,26 +239,39 @@ public:
             }
             if (blanks_ > 0) out = EndBlankRun(out, c == '\t');
             if (c < 0x80) {  // most characters: one key byte each, a run of them in one loop
+                // A cursor of the loop's own stays in a register, where `out`, whose address
+                // the helpers take, would be stored and loaded again for every byte.
+                char* run = out;
+                unsigned char key = AsciiKeys.of[c];
                 do {
-                    *out++ = static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(text[i])]);
-                } while (++i < text.size() && text[i] != ' ' &&
-                         static_cast<unsigned char>(text[i]) < 0x80);
+                    *run++ = static_cast<char>(key);
+                } while (++i < text.size() &&
+                         (key = AsciiKeys.of[static_cast<unsigned char>(text[i])]) != 0);
+                out = run;
             } else {
                 i += WriteCharacterKey(out, text, i);
             }
         }
-        key_.resize(static_cast<size_t>(out - key_.data()));
+        key_.size += static_cast<size_t>(out - start);
     }
     void Blanks(size_t count) { blanks_ += count; }
     void Finish() {
         if (blanks_ == 0) return;
-        char unit[BlankRunBytes];
-        key_.append(unit, EndBlankRun(unit, true));
+        char* const start = Room(BlankRunBytes);
+        key_.size += static_cast<size_t>(EndBlankRun(start, true) - start);
     }
 
 private:
     static constexpr size_t BlankRunBytes = 6;
     static_assert(BlankRunBytes >= MostCharacterKeyBytes);
+
+    // Where the next bytes of the key go, with room for `bytes` of them. The room grows by
+    // doubling, so a run of keys fills its buffer with zeros only as often as it doubles.
+    char* Room(size_t bytes) {
+        if (key_.bytes.size() - key_.size < bytes)
+            key_.bytes.resize(std::max(2 * key_.bytes.size(), key_.size + bytes));
+        return key_.bytes.data() + key_.size;
+    }
 
     // Where one text has a shorter run of blanks than the other, its next character meets a
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
@@ -275,7 +290,7 @@ private:
         return out;
     }
 
-    std::string& key_;
+    KeyBuffer& key_;
     size_t blanks_ = 0;  // of the run not yet written
 };
 
@@ -298,9 +313,13 @@ std::string CollationKey(std::string_view text) {
 }
 
 void AppendCompactCollationKey(std::string& key, std::string_view text) {
-    CompactKeyWriter writer(key);
+    const size_t size = key.size();
+    KeyBuffer buffer{std::move(key), size};
+    CompactKeyWriter writer(buffer);
     writer.Text(text);
     writer.Finish();
+    key = std::move(buffer.bytes);
+    key.resize(buffer.size);
 }
 
 bool SortTextLess(std::string_view a, std::string_view b) {
@@ -370,7 +389,7 @@ private:
 // beyond ASCII need upper-casing first (an upper case may fold otherwise than its letter).
 class EntryKeyWriter : public CompactKeyWriter {
 public:
-    EntryKeyWriter(std::string& key, std::string& scratch)
+    EntryKeyWriter(KeyBuffer& key, std::string& scratch)
         : CompactKeyWriter(key), scratch_(scratch) {}
     void Cased(std::string_view text, bool upper) {
         if (!upper || IsAscii(text)) return Text(text);
@@ -481,7 +500,7 @@ void EntryBuilder::AppendSortEntry(std::string& text, const LineFields& line, in
     WriteEntry(*this, writer, line, position);
 }
 
-void EntryBuilder::AppendSortKey(std::string& key, const LineFields& line, int position) {
+void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int position) {
     EntryKeyWriter writer(key, CasedText);
     WriteEntry(*this, writer, line, position);
 }
@@ -526,7 +545,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
     // Every sorted line's compact key in one buffer, and the small records that are sorted.
-    std::string keys;
+    KeyBuffer keys;
     struct KeyedLine {
         KeyHead head;
         size_t at;
@@ -552,30 +571,32 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         LineRole& role = plan.Roles[i];
         if (!group) {
             SortStep([&] {
-                LineFields fields = reader.Read(*line);
-                const bool has_item = !fields.ItemFullName.empty();
-                const bool has_desc = !fields.Desc.empty();
-                if (qb::IsSubtotalOrSalesTaxItem(fields.ItemFullName)) return;
+                reader.Read(*line, line_fields);
+                const bool has_item = !line_fields.ItemFullName.empty();
+                const bool has_desc = !line_fields.Desc.empty();
+                if (qb::IsSubtotalOrSalesTaxItem(line_fields.ItemFullName)) return;
                 if (!settings.keep_blank_items && !(has_item && has_desc)) {
                     if (!has_item && !has_desc) role = LineRole::Dropped;
                     return;
                 }
                 const int position = static_cast<int>(i);
-                const size_t at = keys.size();
-                builder.AppendSortKey(keys, fields, position);
-                const size_t size = keys.size() - at;
-                keyed.push_back({HeadOf(std::string_view(keys).substr(at)), at,
-                                 static_cast<uint32_t>(size), position});
-                line_fields = std::move(fields);
+                const size_t at = keys.size;
+                builder.AppendSortKey(keys, line_fields, position);
+                const size_t size = keys.size - at;
+                keyed.push_back(
+                    {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
                 plan.Lines[i] = line;
                 role = LineRole::Sorted;
             });
         }
-        if (role != LineRole::Sorted) err.whereat = "DBG, NExt Line";
+        if (role != LineRole::Sorted) {
+            line_fields = {};  // read, perhaps, but not taking part
+            err.whereat = "DBG, NExt Line";
+        }
     }
     plan.WrittenTexts = reader.TakeWrittenTexts();
     const auto key = [&keys](const KeyedLine& line) {
-        return std::string_view(keys).substr(line.at, line.size);
+        return keys.Keys().substr(line.at, line.size);
     };
     std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
         // Word by word: std::array's own comparison of the heads goes through memcmp.

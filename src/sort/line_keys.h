@@ -58,7 +58,8 @@ struct LineFields {
 class LineReader {
 public:
     LineReader();
-    LineFields Read(const sdk::Object& line);
+    // Fills `fields`, which the caller gives empty, so a run reads each line where it keeps it.
+    void Read(const sdk::Object& line, LineFields& fields);
     // The texts written out so far; the fields read keep viewing them wherever they are moved.
     std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
 
@@ -89,6 +90,14 @@ std::string CollationKey(std::string_view text);
 void AppendCompactCollationKey(std::string& key, std::string_view text);
 bool SortTextLess(std::string_view a, std::string_view b);
 
+// Compact keys written one after the other. The bytes past them are room, kept from key to key,
+// so a key does not pay for making room it then gives back.
+struct KeyBuffer {
+    std::string bytes;     // the keys, then the room
+    std::size_t size = 0;  // of the keys
+    std::string_view Keys() const { return {bytes.data(), size}; }
+};
+
 inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
 inline constexpr std::size_t ItemNameWidth = 132;  // item-name keys are cut or padded to it
 // The position in entries and item-name keys: five digits order up to 99 999 lines by position.
@@ -111,7 +120,7 @@ struct EntryBuilder {
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
     // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
     // run orders its lines by these keys.
-    void AppendSortKey(std::string& key, const LineFields& line, int position);
+    void AppendSortKey(KeyBuffer& key, const LineFields& line, int position);
 };
 
 // An entry of the ordering list: the line's position in the line collection.

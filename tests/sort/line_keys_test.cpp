@@ -307,6 +307,25 @@ TEST_P(EntryText, IsTheKeysThenThePositionAndTheTxnLineID) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EntryText, ::testing::ValuesIn(EntryCases));
 
+// Texts are looked at eight bytes at a time to tell whether they are plain ASCII: a letter beyond
+// it is upper-cased and counted as one character wherever it falls against those steps.
+TEST(EntryTextBeyondAscii, IsCasedAndPaddedWhereverTheLetterSits) {
+    SortSettings settings;
+    settings.criteria[0] = "Desc";
+    sort::EntryBuilder builder{settings, {}};
+    for (size_t chars = 1; chars <= 19; ++chars) {
+        for (size_t at = 0; at < chars; ++at) {
+            const std::string desc =
+                std::string(at, 'a') + "\xC3\xA9" + std::string(chars - 1 - at, 'a');
+            const std::string cased =
+                std::string(at, 'A') + "\xC3\x89" + std::string(chars - 1 - at, 'A');
+            EXPECT_EQ(builder.SortEntry(Fields("Bolts", desc), 7),
+                      cased + std::string(200 - chars, ' ') + "\t00007\tL-7")
+                << chars << " characters, the letter at " << at;
+        }
+    }
+}
+
 // The key a run orders by is made without the entry's text: it must be the compact key of that
 // text for every kind of criterion, letter case, blank run, inherited item name and position.
 TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
@@ -341,9 +360,9 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
                     const int position = static_cast<int>(i) * 4999;
                     std::string expected;
                     sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
-                    std::string key = "before";
+                    sort::KeyBuffer key{"before", 6};
                     keys.AppendSortKey(key, lines[i], position);
-                    EXPECT_EQ(key, "before" + expected)
+                    EXPECT_EQ(key.Keys(), "before" + expected)
                         << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
                         << " case " << case_sensitive << " line " << i;
                     EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
@@ -578,7 +597,8 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
             Line("L-2", "Trade Discount", "", "<RatePercent>-10.0</RatePercent>"));
     const sdk::Object* line = lines->at(0)->Find("InvoiceLineRet");
     sort::LineReader reader;
-    const sort::LineFields f = reader.Read(*line);
+    sort::LineFields f;
+    reader.Read(*line, f);
     EXPECT_EQ(f.ItemFullName, "Lanterns:Ship's Lantern");
     EXPECT_EQ(f.Desc, "Masthead");
     EXPECT_EQ(f.Quantity, "10");
@@ -594,7 +614,8 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
     EXPECT_EQ(f.CustomFields, expected);
 
     // A rate percentage is no rate; members the line does not carry are empty.
-    const sort::LineFields discount = reader.Read(*lines->at(1)->Find("InvoiceLineRet"));
+    sort::LineFields discount;
+    reader.Read(*lines->at(1)->Find("InvoiceLineRet"), discount);
     EXPECT_EQ(discount.Rate, "");
     EXPECT_EQ(discount.Quantity, "");
     EXPECT_EQ(discount.ServiceDate, "");
@@ -609,7 +630,8 @@ TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsNotAskedForAndGivesNoMessage
     sort::LineReader reader;
     for (const auto& [element, item] :
          {std::pair{lines->at(0), "Wicks"}, {lines->at(1), "Burner"}}) {
-        const sort::LineFields f = reader.Read(*element->Find("EstimateLineRet"));
+        sort::LineFields f;
+        reader.Read(*element->Find("EstimateLineRet"), f);
         EXPECT_EQ(f.ItemFullName, item);
         EXPECT_EQ(f.ServiceDate, "");
     }

@@ -400,10 +400,6 @@ const Object* Object::FindIfMember(std::string_view member) const noexcept {
     return found ? Follow(*found) : nullptr;
 }
 
-const Object* Object::Find(MemberName& member) const {
-    return Follow(RouteTo(member));
-}
-
 const Object* Object::Follow(const schema::Route& route) const {
     const Object* current = this;
     for (std::size_t i = 0; i < route.length && current; ++i) {
@@ -494,13 +490,6 @@ Value Object::GetValue() const {
 std::string Object::GetAsString() const {
     RequireKind(spec_->kind == Kind::Value, "GetAsString");
     return CurrentText();
-}
-
-std::optional<std::string_view> Object::HeldTextView() const {
-    RequireKind(spec_->kind == Kind::Value, "GetAsString");
-    if (flags_.held == Held::Nothing) return std::string_view();
-    if (flags_.held == Held::Text) return HeldText();
-    return std::nullopt;
 }
 
 int Object::GetMaxLength() const {

@@ -69,7 +69,13 @@ public:
     // (for readers that try several kinds' members on every record).
     const Object* FindIfMember(std::string_view member) const noexcept;
     Object& operator[](MemberName& member);
-    const Object* Find(MemberName& member) const;
+    // Inline for the usual case, a member one step down reached by the route kept for this
+    // kind of object: readers call it for every member of every line.
+    const Object* Find(MemberName& member) const {
+        if (member.owner_ == spec_ && member.route_->length == 1)
+            return MemberAt(member.route_->slots[0]);
+        return Follow(RouteTo(member));
+    }
 
     // Value members. SetValue takes the member's own type or its canonical text (a number member
     // also takes int, double and Amount; a text member takes any value as its canonical text);
@@ -84,7 +90,12 @@ public:
     // GetAsString's text without a copy, when the member keeps its value as that text (as read
     // values mostly are) or holds nothing; nullopt when it holds a value GetAsString writes out.
     // The text lives as long as the tree.
-    std::optional<std::string_view> HeldTextView() const;
+    std::optional<std::string_view> HeldTextView() const {
+        RequireKind(spec_->kind == schema::Kind::Value, "GetAsString");
+        if (flags_.held == Held::Nothing) return std::string_view();
+        if (flags_.held == Held::Text) return HeldText();
+        return std::nullopt;
+    }
     int GetMaxLength() const;  // in characters; 0 for members without a limit
 
     // Lists: Add for lists of values, Append for lists of aggregates and ORs. GetAt counts from 0
