@@ -371,7 +371,7 @@ void Object::CheckStepVersions(const schema::Route& route, std::string_view memb
 Object& Object::Reach(const schema::Route& route, std::string_view member,
                       schema::Version newest) {
     // Every step is checked before anything is made, so a refused member leaves no trace.
-    if (newest > Arena().version) [[unlikely]]
+    if (newest > schema::kOldestVersion && newest > Arena().version) [[unlikely]]
         CheckStepVersions(route, member);
     ObjectArena* arena = nullptr;  // found once a member is to be made
     Object* current = this;

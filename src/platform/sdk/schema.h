@@ -16,6 +16,8 @@ namespace sdk::schema {
 // A qbXML version as major * 100 + minor (7.0 is 700, 2.1 is 201).
 using Version = int;
 inline constexpr Version kAnyVersion = 9999;
+// The oldest qbXML a request set is made for (1.0): a member no newer needs no version check.
+inline constexpr Version kOldestVersion = 100;
 
 // The most members a definition may have: an object marks which of its members are made in one
 // 32-bit word.
