@@ -53,6 +53,29 @@ std::string_view ItemOf(const sdk::Object& line, bool group) {
     return ref ? TextOf(ref->Find(group ? group_item_name : item_name)) : std::string_view();
 }
 
+// The item names of the lines written, one after another in blocks that never move, so the
+// lines can view them: a string of its own for each line's name would cost more than the rest
+// of its record. Renewed with each request built.
+struct WrittenNames {
+    std::vector<std::string> blocks;  // each filled only up to the capacity it was made with
+};
+
+WrittenNames& writtenNames() {
+    static WrittenNames names;
+    return names;
+}
+
+std::string_view KeepName(std::string_view name) {
+    constexpr std::size_t kBlock = std::size_t{64} << 10;
+    std::vector<std::string>& blocks = writtenNames().blocks;
+    if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < name.size())
+        blocks.emplace_back().reserve(std::max(kBlock, name.size()));
+    std::string& block = blocks.back();
+    const std::size_t at = block.size();
+    block.append(name);
+    return std::string_view(block).substr(at);
+}
+
 // The session's qbXML version, which decides the members a new line can take.
 sdk::schema::Version SessionVersion() {
     const qb::QBSession& s = qb::session();
@@ -112,7 +135,7 @@ public:
                 // The value may be cut to the member's length.
                 const std::string_view set =
                     qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
-                if (write.field == &LineFields::ItemFullName) out.ItemFullName = set;
+                if (write.field == &LineFields::ItemFullName) out.ItemFullName = KeepName(set);
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -137,7 +160,7 @@ public:
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
-                                       std::string(ItemOf(*line, group)),
+                                       KeepName(ItemOf(*line, group)),
                                        {}});
     }
 
@@ -343,6 +366,7 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
         return false;
     }
     written.clear();
+    writtenNames().blocks.clear();
     services::fnDebug("Do Back Ground Sort count=" + std::to_string(plan.OrderingList.size()));
     RequestWriter writer(written);
     const int before =

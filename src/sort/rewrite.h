@@ -13,6 +13,7 @@
 // sorted lines' places.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qb/request.h"
@@ -30,7 +31,9 @@ enum class WrittenAs { SortedLine, BlankLine, KeptLine, KeptGroupLine };
 // One line element of the modify request, in request order.
 struct RequestLine {
     WrittenAs what = WrittenAs::BlankLine;
-    std::string ItemFullName;  // as written (cut to the member's length); a kept group's item
+    // As written (cut to the member's length); a kept group's item. The rewrite keeps the texts
+    // of the lines it wrote until it builds the next request.
+    std::string_view ItemFullName;
     // The old line's custom fields to carry over to the new line (names beginning with "Other"
     // are left out); empty for blank and kept lines, whose fields stay or never were.
     std::vector<CustomFieldValue> cfData;

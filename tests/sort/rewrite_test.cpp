@@ -611,6 +611,30 @@ TEST_F(Rewrite, CarriesOverEveryPairWithANameAndAValueButNoneNamedOther) {
     EXPECT_TRUE(simulator->Requests().empty());
 }
 
+TEST_F(Rewrite, EveryLineWrittenKeepsItsItemNameWhenTheQueriedLinesAreGone) {
+    OpenForm(TxnKind::Invoice);
+    // Enough names to need more than one of the blocks the rewrite keeps them in.
+    std::vector<std::string> items{"Starter Bundle"};
+    std::string text = GroupLine("G");
+    for (int i = 0; i < 3000; ++i) {
+        items.push_back("Hardware:Fasteners:Hex bolt " + std::to_string(i));
+        text += Line(std::to_string(i), items.back(), "d");
+    }
+    qb::SdkCollection lines = LinesOf(TxnKind::Invoice, text);
+    Fetch(TxnKind::Invoice, "1001");
+    const sort::SortSettings settings;
+    std::vector<sort::RequestLine> written;
+    ASSERT_TRUE(
+        sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
+    lines.reset();
+    sort::ReleaseQueriedTxn();
+    std::vector<std::string> names;
+    for (const sort::RequestLine& line : written) names.emplace_back(line.ItemFullName);
+    std::sort(names.begin(), names.end());
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(names, items);
+}
+
 // ---- the custom-field switches and the status line -----------------------------------------
 
 struct SwitchCase {
@@ -695,8 +719,8 @@ TEST_F(Rewrite, ReadsItsSettingsOnceSoAChangeDuringTheRunMixesNothing) {
 
 // ---- the returned lines against those written ----------------------------------------------
 
-sort::RequestLine Written(sort::WrittenAs what, std::string item) {
-    return {what, std::move(item), {}};
+sort::RequestLine Written(sort::WrittenAs what, std::string_view item) {
+    return {what, item, {}};
 }
 
 TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
