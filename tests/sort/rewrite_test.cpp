@@ -606,7 +606,7 @@ TEST_F(Rewrite, CarriesOverEveryPairWithANameAndAValueButNoneNamedOther) {
     ASSERT_TRUE(sort::BuildRewriteRequest(settings, plan, lines, written));
     ASSERT_EQ(written.size(), 1u);
     const std::vector<sort::CustomFieldValue> expected{{"Bn", "x"}, {"other info", "yes"}};
-    EXPECT_EQ(written[0].cfData, expected);
+    EXPECT_EQ(std::vector(written[0].cfData.begin(), written[0].cfData.end()), expected);
     EXPECT_EQ(written[0].ItemFullName, "Wicks");
     EXPECT_TRUE(simulator->Requests().empty());
 }
@@ -747,10 +747,11 @@ TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
         {"a line where a group line was written", 2,
          Written(WrittenAs::KeptLine, "Starter Bundle")},
     };
+    const sort::CustomFieldValue red[] = {{"Colour", "red"}};
     for (const Broken& b : cases) {
         std::vector<sort::RequestLine> written = as_written;
         // Fields of the lines before the mismatch are not copied either.
-        written[0].cfData = {{"Colour", "red"}};
+        written[0].cfData = red;
         written[b.at] = b.instead;
         EXPECT_FALSE(sort::ReturnedFieldCopies(written, returned).has_value()) << b.why;
     }
@@ -786,8 +787,10 @@ TEST_F(Rewrite, TheCustomFieldsGoToTheTxnLineIDsOfTheirReturnedLines) {
                                            Written(WrittenAs::BlankLine, ""),
                                            Written(WrittenAs::KeptGroupLine, "Starter Bundle"),
                                            Written(WrittenAs::SortedLine, "Burner")};
-    written[0].cfData = {{"Colour", "red"}, {"Size", "L"}};
-    written[3].cfData = {{"Colour", "blue"}};
+    const sort::CustomFieldValue first[] = {{"Colour", "red"}, {"Size", "L"}};
+    const sort::CustomFieldValue fourth[] = {{"Colour", "blue"}};
+    written[0].cfData = first;
+    written[3].cfData = fourth;
     const std::optional<std::vector<sort::FieldCopy>> found =
         sort::ReturnedFieldCopies(written, sort::currentTxn().LineCollection);
     ASSERT_TRUE(found.has_value());
