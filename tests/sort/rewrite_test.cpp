@@ -611,14 +611,18 @@ TEST_F(Rewrite, CarriesOverEveryPairWithANameAndAValueButNoneNamedOther) {
     EXPECT_TRUE(simulator->Requests().empty());
 }
 
-TEST_F(Rewrite, EveryLineWrittenKeepsItsItemNameWhenTheQueriedLinesAreGone) {
+TEST_F(Rewrite, EveryLineWrittenKeepsItsItemAndFieldsWhenTheQueriedLinesAreGone) {
     OpenForm(TxnKind::Invoice);
-    // Enough names to need more than one of the blocks the rewrite keeps them in.
-    std::vector<std::string> items{"Starter Bundle"};
+    // Enough lines to need more than one of the blocks the rewrite keeps names and fields in.
+    std::vector<std::string> expected{"Starter Bundle"};
     std::string text = GroupLine("G");
     for (int i = 0; i < 3000; ++i) {
-        items.push_back("Hardware:Fasteners:Hex bolt " + std::to_string(i));
-        text += Line(std::to_string(i), items.back(), "d");
+        const std::string item = "Hardware:Fasteners:Hex bolt " + std::to_string(i);
+        const std::string bin = "bin " + std::to_string(i);
+        const std::string size = i % 3 ? "" : "a size too long to be kept in place";
+        text += Line(std::to_string(i), item, "d",
+                     CustomField("Bin", bin) + (size.empty() ? "" : CustomField("Size", size)));
+        expected.push_back(item + "|Bin=" + bin + (size.empty() ? "" : "|Size=" + size));
     }
     qb::SdkCollection lines = LinesOf(TxnKind::Invoice, text);
     Fetch(TxnKind::Invoice, "1001");
@@ -628,11 +632,16 @@ TEST_F(Rewrite, EveryLineWrittenKeepsItsItemNameWhenTheQueriedLinesAreGone) {
         sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
     lines.reset();
     sort::ReleaseQueriedTxn();
-    std::vector<std::string> names;
-    for (const sort::RequestLine& line : written) names.emplace_back(line.ItemFullName);
-    std::sort(names.begin(), names.end());
-    std::sort(items.begin(), items.end());
-    EXPECT_EQ(names, items);
+    std::vector<std::string> kept;
+    for (const sort::RequestLine& line : written) {
+        std::string what(line.ItemFullName);
+        for (const sort::CustomFieldValue& field : line.cfData)
+            what += "|" + field.Name + "=" + field.Value;
+        kept.push_back(what);
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 // ---- the custom-field switches and the status line -----------------------------------------
