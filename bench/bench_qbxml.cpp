@@ -107,14 +107,18 @@ void BM_PlainAppendsOfTheSameModifyText(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainAppendsOfTheSameModifyText)->Unit(benchmark::kMillisecond);
 
-// The lines as the rewrite wrote them, each with a custom field to carry over.
+// The lines as the rewrite wrote them, each with a custom field to carry over. The lines view
+// their item names and fields, which are kept here.
 std::vector<sort::RequestLine> WrittenLines() {
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < 500; ++i) names.push_back(LineText("Hardware:Bolts:Hex ", i));
+        return names;
+    }();
+    static const sort::CustomFieldValue zinc[] = {{"Colour", "zinc"}};
     std::vector<sort::RequestLine> written;
-    for (int i = 0; i < kLines; ++i) {
-        written.push_back({sort::WrittenAs::SortedLine,
-                           LineText("Hardware:Bolts:Hex ", i % 500),
-                           {{"Colour", "zinc"}}});
-    }
+    for (int i = 0; i < kLines; ++i)
+        written.push_back({sort::WrittenAs::SortedLine, items[i % 500], zinc});
     return written;
 }
 

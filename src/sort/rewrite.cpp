@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 #include "platform/forms.h"
 #include "platform/version.h"
@@ -51,6 +53,54 @@ std::string_view ItemOf(const sdk::Object& line, bool group) {
         group_item_name("FullName");
     const sdk::Object* ref = line.Find(group ? group_item : item);
     return ref ? TextOf(ref->Find(group ? group_item_name : item_name)) : std::string_view();
+}
+
+// Values kept one after another in blocks that never move, so that the lines written can view
+// them: a heap block of its own for each line's texts would cost more than the rest of its record.
+template <class Block>
+struct KeptBlocks {
+    std::vector<Block> blocks;  // each filled only up to the capacity it was made with
+
+    // The last block, with room left for `count` more values.
+    Block& RoomFor(std::size_t count, std::size_t block_size) {
+        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count)
+            blocks.emplace_back().reserve(std::max(block_size, count));
+        return blocks.back();
+    }
+};
+
+// What the lines of the request built last view: their item names and the custom fields they
+// carry over. Renewed with each request built.
+struct WrittenTexts {
+    KeptBlocks<std::string> names;
+    KeptBlocks<std::vector<CustomFieldValue>> fields;
+};
+
+WrittenTexts& writtenTexts() {
+    static WrittenTexts texts;
+    return texts;
+}
+
+std::string_view KeepName(std::string_view name) {
+    std::string& block = writtenTexts().names.RoomFor(name.size(), std::size_t{64} << 10);
+    const std::size_t at = block.size();
+    block.append(name);
+    return std::string_view(block).substr(at);
+}
+
+// A custom field the new line takes: one with a name and a value, but none named "Other...".
+bool CarriedOver(const CustomFieldValue& field) {
+    return !field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other");
+}
+
+std::span<const CustomFieldValue> KeepCarriedFields(const std::vector<CustomFieldValue>& fields) {
+    const auto count =
+        static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), CarriedOver));
+    if (count == 0) return {};
+    std::vector<CustomFieldValue>& block = writtenTexts().fields.RoomFor(count, 1024);
+    const std::size_t at = block.size();
+    std::copy_if(fields.begin(), fields.end(), std::back_inserter(block), CarriedOver);
+    return std::span<const CustomFieldValue>(block).subspan(at);
 }
 
 // The session's qbXML version, which decides the members a new line can take.
@@ -112,7 +162,7 @@ public:
                 // The value may be cut to the member's length.
                 const std::string_view set =
                     qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
-                if (write.field == &LineFields::ItemFullName) out.ItemFullName = set;
+                if (write.field == &LineFields::ItemFullName) out.ItemFullName = KeepName(set);
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -121,9 +171,7 @@ public:
         if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
         if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
         err.whereat = "DBG, DEs";
-        for (const CustomFieldValue& field : old.CustomFields)
-            if (!field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other"))
-                out.cfData.push_back(field);
+        out.cfData = KeepCarriedFields(old.CustomFields);
         err.whereat = "DBG, After Appeneds";
         written_.push_back(std::move(out));
     }
@@ -137,7 +185,7 @@ public:
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
-                                       std::string(ItemOf(*line, group)),
+                                       KeepName(ItemOf(*line, group)),
                                        {}});
     }
 
@@ -343,6 +391,7 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
         return false;
     }
     written.clear();
+    writtenTexts() = WrittenTexts{};
     services::fnDebug("Do Back Ground Sort count=" + std::to_string(plan.OrderingList.size()));
     RequestWriter writer(written);
     const int before =

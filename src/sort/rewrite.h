@@ -12,7 +12,9 @@
 // line has as many kept and sorted lines before it as it had, and blank lines only widen the
 // sorted lines' places.
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qb/request.h"
@@ -30,10 +32,11 @@ enum class WrittenAs { SortedLine, BlankLine, KeptLine, KeptGroupLine };
 // One line element of the modify request, in request order.
 struct RequestLine {
     WrittenAs what = WrittenAs::BlankLine;
-    std::string ItemFullName;  // as written (cut to the member's length); a kept group's item
+    // The rewrite keeps what the lines it wrote view until it builds the next request.
+    std::string_view ItemFullName;  // as written (cut to the member's length); a kept group's item
     // The old line's custom fields to carry over to the new line (names beginning with "Other"
     // are left out); empty for blank and kept lines, whose fields stay or never were.
-    std::vector<CustomFieldValue> cfData;
+    std::span<const CustomFieldValue> cfData;
 };
 
 // Begins the modify request of the current transaction and appends a line element for every

@@ -606,9 +606,42 @@ TEST_F(Rewrite, CarriesOverEveryPairWithANameAndAValueButNoneNamedOther) {
     ASSERT_TRUE(sort::BuildRewriteRequest(settings, plan, lines, written));
     ASSERT_EQ(written.size(), 1u);
     const std::vector<sort::CustomFieldValue> expected{{"Bn", "x"}, {"other info", "yes"}};
-    EXPECT_EQ(written[0].cfData, expected);
+    EXPECT_EQ(std::vector(written[0].cfData.begin(), written[0].cfData.end()), expected);
     EXPECT_EQ(written[0].ItemFullName, "Wicks");
     EXPECT_TRUE(simulator->Requests().empty());
+}
+
+TEST_F(Rewrite, EveryLineWrittenKeepsItsItemAndFieldsWhenTheQueriedLinesAreGone) {
+    OpenForm(TxnKind::Invoice);
+    // Enough lines to need more than one of the blocks the rewrite keeps names and fields in.
+    std::vector<std::string> expected{"Starter Bundle"};
+    std::string text = GroupLine("G");
+    for (int i = 0; i < 3000; ++i) {
+        const std::string item = "Hardware:Fasteners:Hex bolt " + std::to_string(i);
+        const std::string bin = "bin " + std::to_string(i);
+        const std::string size = i % 3 ? "" : "a size too long to be kept in place";
+        text += Line(std::to_string(i), item, "d",
+                     CustomField("Bin", bin) + (size.empty() ? "" : CustomField("Size", size)));
+        expected.push_back(item + "|Bin=" + bin + (size.empty() ? "" : "|Size=" + size));
+    }
+    qb::SdkCollection lines = LinesOf(TxnKind::Invoice, text);
+    Fetch(TxnKind::Invoice, "1001");
+    const sort::SortSettings settings;
+    std::vector<sort::RequestLine> written;
+    ASSERT_TRUE(
+        sort::BuildRewriteRequest(settings, sort::PlanLines(settings, lines), lines, written));
+    lines.reset();
+    sort::ReleaseQueriedTxn();
+    std::vector<std::string> kept;
+    for (const sort::RequestLine& line : written) {
+        std::string what(line.ItemFullName);
+        for (const sort::CustomFieldValue& field : line.cfData)
+            what += "|" + field.Name + "=" + field.Value;
+        kept.push_back(what);
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 // ---- the custom-field switches and the status line -----------------------------------------
@@ -695,8 +728,8 @@ TEST_F(Rewrite, ReadsItsSettingsOnceSoAChangeDuringTheRunMixesNothing) {
 
 // ---- the returned lines against those written ----------------------------------------------
 
-sort::RequestLine Written(sort::WrittenAs what, std::string item) {
-    return {what, std::move(item), {}};
+sort::RequestLine Written(sort::WrittenAs what, std::string_view item) {
+    return {what, item, {}};
 }
 
 TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
@@ -723,10 +756,11 @@ TEST_F(Rewrite, TheReturnedLinesMatchOnlyInNumberKindAndItemAtEveryPosition) {
         {"a line where a group line was written", 2,
          Written(WrittenAs::KeptLine, "Starter Bundle")},
     };
+    const sort::CustomFieldValue red[] = {{"Colour", "red"}};
     for (const Broken& b : cases) {
         std::vector<sort::RequestLine> written = as_written;
         // Fields of the lines before the mismatch are not copied either.
-        written[0].cfData = {{"Colour", "red"}};
+        written[0].cfData = red;
         written[b.at] = b.instead;
         EXPECT_FALSE(sort::ReturnedFieldCopies(written, returned).has_value()) << b.why;
     }
@@ -762,8 +796,10 @@ TEST_F(Rewrite, TheCustomFieldsGoToTheTxnLineIDsOfTheirReturnedLines) {
                                            Written(WrittenAs::BlankLine, ""),
                                            Written(WrittenAs::KeptGroupLine, "Starter Bundle"),
                                            Written(WrittenAs::SortedLine, "Burner")};
-    written[0].cfData = {{"Colour", "red"}, {"Size", "L"}};
-    written[3].cfData = {{"Colour", "blue"}};
+    const sort::CustomFieldValue first[] = {{"Colour", "red"}, {"Size", "L"}};
+    const sort::CustomFieldValue fourth[] = {{"Colour", "blue"}};
+    written[0].cfData = first;
+    written[3].cfData = fourth;
     const std::optional<std::vector<sort::FieldCopy>> found =
         sort::ReturnedFieldCopies(written, sort::currentTxn().LineCollection);
     ASSERT_TRUE(found.has_value());
