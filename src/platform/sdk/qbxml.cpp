@@ -72,6 +72,17 @@ public:
         *Room(1) = c;
         ++size_;
     }
+    // A piece followed by schema::PaddedTag::kSlack bytes that may be read: copied in whole
+    // 16-byte moves, with no call for the copy of a few bytes; the room's slack takes what they
+    // write past its end.
+    void PutPadded(std::string_view piece) {
+        static_assert(schema::PaddedTag::kSlack >= 16 && kSlack >= 16);
+        char* to = Room(piece.size());
+        for (std::size_t at = 0; at < piece.size(); at += 16) {
+            std::memcpy(to + at, piece.data() + at, 16);
+        }
+        size_ += piece.size();
+    }
     void Spaces(std::size_t count) {
         static constexpr char kSpaces[kSlack + 1] =
             "                                                                ";
@@ -113,8 +124,16 @@ private:
     std::size_t size_;  // the end of the text written; out_ beyond it is room
 };
 
-void Indent(TextSink& out, int depth) {
-    out.Spaces(static_cast<std::size_t>(depth) * 2);
+// `tag` behind the indent of `depth`, less its last `drop` bytes.
+void PutTag(TextSink& out, const schema::PaddedTag& tag, int depth, std::size_t drop = 0) {
+    std::size_t indent = static_cast<std::size_t>(depth) * 2;
+    if (indent > schema::PaddedTag::kIndent) {
+        out.Spaces(indent - schema::PaddedTag::kIndent);
+        indent = schema::PaddedTag::kIndent;
+    }
+    std::string_view piece = tag.Indented(indent);
+    piece.remove_suffix(drop);
+    out.PutPadded(piece);
 }
 
 void PutCharacterReference(TextSink& out, char32_t code) {
@@ -231,8 +250,7 @@ struct ObjectIoDetail {
                 break;
             case Kind::Aggregate:
                 if (o.hasContent_) {
-                    const std::string_view open(m.openTag.data(), m.openTag.size() - 1);  // no '>'
-                    Element(o, open, m.closeTag, {}, 0, m.def->members.size(), out, depth);
+                    Element(o, m.openTag, m.closeTag, {}, 0, m.def->members.size(), out, depth);
                 }
                 break;
             case Kind::Choice:
@@ -259,11 +277,11 @@ struct ObjectIoDetail {
         }
         // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
         const std::string name(def.name);
-        StartTag(request, "<" + name, requestId, out, depth);
+        StartTag(request, schema::PaddedTag("<" + name + ">"), requestId, out, depth);
         out.Put(">\n");
         NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
         Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
-        EndTag("</" + name + ">\n", out, depth);
+        PutTag(out, schema::PaddedTag("</" + name + ">\n"), depth);
     }
 
     static void Attributes(const Object& o, TextSink& out) {
@@ -299,11 +317,11 @@ struct ObjectIoDetail {
         return any;
     }
 
-    // `open` is the start tag up to its attributes ("<Name"), `close` the end tag ("</Name>\n").
-    static void StartTag(const Object& o, std::string_view open, std::string_view requestId,
-                         TextSink& out, int depth) {
-        Indent(out, depth);
-        out.Put(open);
+    // `open` is the start tag ("<Name>"), written up to its attributes; `close` the end tag
+    // ("</Name>\n").
+    static void StartTag(const Object& o, const schema::PaddedTag& open,
+                         std::string_view requestId, TextSink& out, int depth) {
+        PutTag(out, open, depth, 1);
         if (!requestId.empty()) {
             out.Put(" requestID=\"");
             PutEscaped(out, requestId);
@@ -312,14 +330,9 @@ struct ObjectIoDetail {
         Attributes(o, out);
     }
 
-    static void EndTag(std::string_view close, TextSink& out, int depth) {
-        Indent(out, depth);
-        out.Put(close);
-    }
-
     // <Name attributes>members [from, to)</Name>, or <Name attributes/> when none is an element.
-    static void Element(const Object& o, std::string_view open, std::string_view close,
-                        std::string_view requestId, std::size_t from, std::size_t to,
+    static void Element(const Object& o, const schema::PaddedTag& open,
+                        const schema::PaddedTag& close, std::string_view requestId, std::size_t from, std::size_t to,
                         TextSink& out, int depth) {
         StartTag(o, open, requestId, out, depth);
         const std::size_t end = out.Mark();
@@ -329,20 +342,20 @@ struct ObjectIoDetail {
             out.Put("/>\n");
             return;
         }
-        EndTag(close, out, depth);
+        PutTag(out, close, depth);
     }
 
     // An element of a request (or its wrapper), which has no tags made for it.
     static void NamedElement(const Object& o, std::string_view name, std::string_view requestId,
                              std::size_t from, std::size_t to, TextSink& out, int depth) {
-        Element(o, "<" + std::string(name), "</" + std::string(name) + ">\n", requestId, from, to,
-                out, depth);
+        const std::string text(name);
+        Element(o, schema::PaddedTag("<" + text + ">"), schema::PaddedTag("</" + text + ">\n"),
+                requestId, from, to, out, depth);
     }
 
     static void WriteValue(const Object& o, TextSink& out, int depth) {
         if (o.flags_.state == Object::State::Unset) return;
-        Indent(out, depth);
-        out.Put(o.spec_->openTag);
+        PutTag(out, o.spec_->openTag, depth);
         if (o.flags_.state == Object::State::Set) {
             if (o.flags_.held == Object::Held::Text) {
                 // Text kept for a number, date or Boolean is its written form.
@@ -358,7 +371,7 @@ struct ObjectIoDetail {
                 });
             }
         }
-        out.Put(o.spec_->closeTag);
+        out.PutPadded(o.spec_->closeTag.Tag());
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.
