@@ -67,8 +67,11 @@ private:
 // from one kilobyte (most trees are one small request or answer, and a batch of custom fields
 // makes one per field) to the cached 1 MB blocks. Nothing in
 // an object needs destroying: the tree goes as a whole when its arena, shared by every handle,
-// goes.
+// goes. Every block keeps kReadable bytes after the last piece it hands out, so that a text
+// stored here may be read in whole 16-byte blocks.
 struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
+    static constexpr std::size_t kReadable = 16;
+
     ObjectArena() = default;
     ObjectArena(const ObjectArena&) = delete;
     ObjectArena& operator=(const ObjectArena&) = delete;
@@ -105,13 +108,13 @@ private:
     }
 
     void* NewBlock(std::size_t bytes, std::size_t align) {
-        const std::size_t needed = bytes + align;
+        const std::size_t needed = bytes + align + kReadable;
         if (needed > BlockCache::kBlockSize / 4) {
             // Too big to share a block (a long list's table): a block of its own; the current
             // block stays current.
             void* own = ::operator new(needed);
             blocks.push_back({own, false});
-            std::size_t space = needed;
+            std::size_t space = needed - kReadable;
             return std::align(align, bytes, own, space);
         }
         blockSize = blockSize == 0 ? 1024 : std::min(blockSize * 4, BlockCache::kBlockSize);
@@ -120,7 +123,7 @@ private:
         void* data = cached ? BlockCache::Instance().Take() : ::operator new(blockSize);
         blocks.push_back({data, cached});
         next = static_cast<char*>(data);
-        end = next + blockSize;
+        end = next + blockSize - kReadable;
         return Fit(bytes, align);
     }
 
@@ -428,6 +431,7 @@ void Object::StoreText(std::string_view text) {
     word_.text = stored;
     count_.textSize = static_cast<std::uint32_t>(text.size());
     flags_.held = Held::Text;
+    flags_.inArena = true;
 }
 
 std::string Object::CurrentText() const {
