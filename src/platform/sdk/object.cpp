@@ -67,8 +67,11 @@ private:
 // from one kilobyte (most trees are one small request or answer, and a batch of custom fields
 // makes one per field) to the cached 1 MB blocks. Nothing in
 // an object needs destroying: the tree goes as a whole when its arena, shared by every handle,
-// goes.
+// goes. Every block keeps kReadable bytes after the last piece it hands out, so that a text
+// stored here may be read in whole 16-byte blocks.
 struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
+    static constexpr std::size_t kReadable = 16;
+
     ObjectArena() = default;
     ObjectArena(const ObjectArena&) = delete;
     ObjectArena& operator=(const ObjectArena&) = delete;
@@ -84,17 +87,24 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
 
     template <class T>
     T* Allocate(std::size_t count) {
-        used += count * sizeof(T);
         return static_cast<T*>(Bytes(count * sizeof(T), alignof(T)));
     }
 
-    std::size_t used = 0;  // bytes handed out
+    // The bytes taken from the blocks so far. Counted when asked rather than at every allocation:
+    // a counter would add a store to the arena's record, which every allocation goes through.
+    std::size_t Used() const {
+        std::size_t taken = 0;
+        for (const Block& b : blocks) taken += b.size;
+        return taken - static_cast<std::size_t>(end - next);
+    }
+
     schema::Version version = schema::kAnyVersion;  // a request set's qbXML version
     std::shared_ptr<const std::string> document;  // the text a response tree's values view
 
 private:
     struct Block {
         void* data;
+        std::size_t size;
         bool cached;
     };
 
@@ -104,23 +114,24 @@ private:
         return NewBlock(bytes, align);
     }
 
-    void* NewBlock(std::size_t bytes, std::size_t align) {
-        const std::size_t needed = bytes + align;
+    // Out of line, so that the usual allocation, a fit in the current block, is inlined.
+    [[gnu::noinline]] void* NewBlock(std::size_t bytes, std::size_t align) {
+        const std::size_t needed = bytes + align + kReadable;
         if (needed > BlockCache::kBlockSize / 4) {
             // Too big to share a block (a long list's table): a block of its own; the current
             // block stays current.
             void* own = ::operator new(needed);
-            blocks.push_back({own, false});
-            std::size_t space = needed;
+            blocks.push_back({own, needed, false});
+            std::size_t space = needed - kReadable;
             return std::align(align, bytes, own, space);
         }
         blockSize = blockSize == 0 ? 1024 : std::min(blockSize * 4, BlockCache::kBlockSize);
         while (blockSize < needed) blockSize *= 4;
         const bool cached = blockSize == BlockCache::kBlockSize;
         void* data = cached ? BlockCache::Instance().Take() : ::operator new(blockSize);
-        blocks.push_back({data, cached});
+        blocks.push_back({data, blockSize, cached});
         next = static_cast<char*>(data);
-        end = next + blockSize;
+        end = next + blockSize - kReadable;
         return Fit(bytes, align);
     }
 
@@ -428,6 +439,7 @@ void Object::StoreText(std::string_view text) {
     word_.text = stored;
     count_.textSize = static_cast<std::uint32_t>(text.size());
     flags_.held = Held::Text;
+    flags_.inArena = true;
 }
 
 std::string Object::CurrentText() const {
@@ -535,7 +547,7 @@ int Object::OrType() const {
 }
 
 std::size_t ObjectIo::TextEstimate(const Object& object) {
-    return 256 + object.Arena().used;
+    return 256 + object.Arena().Used();
 }
 
 std::string Object::ToXMLString() const {

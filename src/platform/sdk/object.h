@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/sdk/schema.h"
 #include "platform/sdk/value.h"
@@ -84,6 +85,14 @@ public:
     // an enumeration gives its code, GetAsString its qbXML name.
     void SetValue(Value value);
     void SetText(std::string_view text);  // SetValue of this text, without a Value made of it
+    // A text given to SetValue (a literal, a std::string) goes to SetText: a Value made of it
+    // would cost the text a copy or a move for nothing.
+    template <class Text>
+        requires(std::is_convertible_v<const Text&, std::string_view> &&
+                 !std::is_same_v<Text, std::nullptr_t>)
+    void SetValue(const Text& text) {
+        SetText(text);
+    }
     void SetEmpty();  // written as an empty element, which clears the field in a modify request
     Value GetValue() const;
     std::string GetAsString() const;
@@ -151,6 +160,9 @@ private:
         bool underChoice : 1;  // an OR is among the ancestors
         State state : 2;
         Held held : 3;
+        // A held text lies in the arena, which may be read up to 16 bytes past it; texts viewed
+        // in a response's document may not.
+        bool inArena : 1;
     };
     static Flags FlagsUnder(const Object* parent);  // a new object's
     // The parent; the root, which has none, keeps the tree's arena there instead.

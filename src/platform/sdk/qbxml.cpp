@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -72,6 +71,17 @@ public:
         *Room(1) = c;
         ++size_;
     }
+    // A piece followed by schema::PaddedTag::kSlack bytes that may be read: copied in whole
+    // 16-byte moves, with no call for the copy of a few bytes; the room's slack takes what they
+    // write past its end.
+    void PutPadded(std::string_view piece) {
+        static_assert(schema::PaddedTag::kSlack >= 16 && kSlack >= 16);
+        char* to = Room(piece.size());
+        for (std::size_t at = 0; at < piece.size(); at += 16) {
+            std::memcpy(to + at, piece.data() + at, 16);
+        }
+        size_ += piece.size();
+    }
     void Spaces(std::size_t count) {
         static constexpr char kSpaces[kSlack + 1] =
             "                                                                ";
@@ -113,8 +123,16 @@ private:
     std::size_t size_;  // the end of the text written; out_ beyond it is room
 };
 
-void Indent(TextSink& out, int depth) {
-    out.Spaces(static_cast<std::size_t>(depth) * 2);
+// `tag` behind the indent of `depth`, less its last `drop` bytes.
+inline void PutTag(TextSink& out, const schema::PaddedTag& tag, int depth, std::size_t drop = 0) {
+    std::size_t indent = static_cast<std::size_t>(depth) * 2;
+    if (indent > schema::PaddedTag::kIndent) [[unlikely]] {
+        out.Spaces(indent - schema::PaddedTag::kIndent);
+        indent = schema::PaddedTag::kIndent;
+    }
+    std::string_view piece = tag.Indented(indent);
+    piece.remove_suffix(drop);
+    out.PutPadded(piece);
 }
 
 void PutCharacterReference(TextSink& out, char32_t code) {
@@ -129,53 +147,56 @@ void PutCharacterReference(TextSink& out, char32_t code) {
 using Block = signed char __attribute__((vector_size(16)));
 constexpr std::size_t kBlockSize = sizeof(Block);
 
-// Whether any of the `count` (at most 16) bytes at `at` may need escaping: a control character
-// (tab and line feed included, which the careful loop lets through), a byte beyond ASCII (negative
-// as a signed byte), or one of the five XML specials. Most values have nothing to escape.
-bool MayNeedEscaping(const char* at, std::size_t count) {
+// How many of the `count` (at most 16) bytes at `at` come before the first that may need
+// escaping: a control character (tab and line feed included, which the careful loop lets
+// through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
+// `count` when none does, as with most values. `readable`: all 16 bytes at `at` may be read.
+std::size_t PlainBytes(const char* at, std::size_t count, bool readable) {
     Block bytes = Block{} + ' ';  // a short block is filled up with blanks, which need nothing
-    if (count == kBlockSize) {
+    if (count == kBlockSize || readable) {
         std::memcpy(&bytes, at, kBlockSize);
     } else {
         std::memcpy(&bytes, at, count);
     }
-    const Block flagged = (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
-                          (bytes == '"') | (bytes == '\'');
-    std::uint64_t halves[2];
+    constexpr Block kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Block flagged = ((bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
+                           (bytes == '"') | (bytes == '\'')) &
+                          (kLane < static_cast<signed char>(count));
+    std::uint64_t halves[2];  // byte i of the block is byte i % 8 of halves[i / 8]
     std::memcpy(halves, &flagged, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    static_assert(std::endian::native == std::endian::little);
+    if (halves[0]) return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
+    if (halves[1]) return 8 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
+    return count;
 }
 
 // Puts `text` escaped for element content or an attribute value: the five XML specials as
 // entities, a carriage return and every character beyond ASCII as character references, and
-// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD.
-void PutEscaped(TextSink& out, std::string_view text) {
-    // Plain characters are copied in runs; only the others are looked at one by one.
-    static constexpr auto kPlain = [] {
-        std::array<bool, 256> plain{};
-        for (int c = 0x20; c < 0x80; ++c) plain[c] = true;
-        for (char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
-        plain['\t'] = plain['\n'] = true;
-        return plain;
-    }();
+// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD. `readable`:
+// the text is followed by 16 bytes that may be read.
+void PutEscaped(TextSink& out, std::string_view text, bool readable) {
+    // Plain characters are copied in runs, found sixteen bytes at a time.
+    const auto putRun = [&](std::string_view run) {
+        // A run is followed by the rest of the text.
+        if (readable) {
+            out.PutPadded(run);
+        } else {
+            out.Put(run);
+        }
+    };
     std::size_t run = 0;
     std::size_t i = 0;
-    std::size_t blockEnd = 0;  // the end of the block being looked at one byte at a time
     while (i < text.size()) {
-        if (i >= blockEnd) {
-            const std::size_t count = std::min(kBlockSize, text.size() - i);
-            if (!MayNeedEscaping(text.data() + i, count)) {
-                i += count;
-                continue;
-            }
-            blockEnd = i + count;
-        }
+        const std::size_t count = std::min(kBlockSize, text.size() - i);
+        const std::size_t plain = PlainBytes(text.data() + i, count, readable);
+        i += plain;
+        if (plain == count) continue;
         const unsigned char u = static_cast<unsigned char>(text[i]);
-        if (kPlain[u]) {
+        if (u == '\t' || u == '\n') {
             ++i;
             continue;
         }
-        out.Put(text.substr(run, i - run));
+        putRun(text.substr(run, i - run));
         if (u >= 0x80) {
             PutCharacterReference(out, DecodeUtf8(text, i));
         } else {
@@ -205,7 +226,7 @@ void PutEscaped(TextSink& out, std::string_view text) {
         }
         run = i;
     }
-    out.Put(text.substr(run, i - run));
+    putRun(text.substr(run));
 }
 
 }  // namespace
@@ -231,8 +252,7 @@ struct ObjectIoDetail {
                 break;
             case Kind::Aggregate:
                 if (o.hasContent_) {
-                    const std::string_view open(m.openTag.data(), m.openTag.size() - 1);  // no '>'
-                    Element(o, open, m.closeTag, {}, 0, m.def->members.size(), out, depth);
+                    Element(o, m.openTag, m.closeTag, {}, 0, m.def->members.size(), out, depth);
                 }
                 break;
             case Kind::Choice:
@@ -259,11 +279,11 @@ struct ObjectIoDetail {
         }
         // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
         const std::string name(def.name);
-        StartTag(request, "<" + name, requestId, out, depth);
+        StartTag(request, schema::PaddedTag("<" + name + ">"), requestId, out, depth);
         out.Put(">\n");
         NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
         Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
-        EndTag("</" + name + ">\n", out, depth);
+        PutTag(out, schema::PaddedTag("</" + name + ">\n"), depth);
     }
 
     static void Attributes(const Object& o, TextSink& out) {
@@ -274,7 +294,7 @@ struct ObjectIoDetail {
             out.Put(' ');
             out.Put(child->spec_->element);
             out.Put("=\"");
-            PutEscaped(out, child->CurrentText());
+            PutEscaped(out, child->CurrentText(), false);
             out.Put('"');
         }
     }
@@ -299,27 +319,22 @@ struct ObjectIoDetail {
         return any;
     }
 
-    // `open` is the start tag up to its attributes ("<Name"), `close` the end tag ("</Name>\n").
-    static void StartTag(const Object& o, std::string_view open, std::string_view requestId,
-                         TextSink& out, int depth) {
-        Indent(out, depth);
-        out.Put(open);
+    // `open` is the start tag ("<Name>"), written up to its attributes; `close` the end tag
+    // ("</Name>\n").
+    static void StartTag(const Object& o, const schema::PaddedTag& open,
+                         std::string_view requestId, TextSink& out, int depth) {
+        PutTag(out, open, depth, 1);
         if (!requestId.empty()) {
             out.Put(" requestID=\"");
-            PutEscaped(out, requestId);
+            PutEscaped(out, requestId, false);
             out.Put('"');
         }
         Attributes(o, out);
     }
 
-    static void EndTag(std::string_view close, TextSink& out, int depth) {
-        Indent(out, depth);
-        out.Put(close);
-    }
-
     // <Name attributes>members [from, to)</Name>, or <Name attributes/> when none is an element.
-    static void Element(const Object& o, std::string_view open, std::string_view close,
-                        std::string_view requestId, std::size_t from, std::size_t to,
+    static void Element(const Object& o, const schema::PaddedTag& open,
+                        const schema::PaddedTag& close, std::string_view requestId, std::size_t from, std::size_t to,
                         TextSink& out, int depth) {
         StartTag(o, open, requestId, out, depth);
         const std::size_t end = out.Mark();
@@ -329,25 +344,28 @@ struct ObjectIoDetail {
             out.Put("/>\n");
             return;
         }
-        EndTag(close, out, depth);
+        PutTag(out, close, depth);
     }
 
     // An element of a request (or its wrapper), which has no tags made for it.
     static void NamedElement(const Object& o, std::string_view name, std::string_view requestId,
                              std::size_t from, std::size_t to, TextSink& out, int depth) {
-        Element(o, "<" + std::string(name), "</" + std::string(name) + ">\n", requestId, from, to,
-                out, depth);
+        const std::string text(name);
+        Element(o, schema::PaddedTag("<" + text + ">"), schema::PaddedTag("</" + text + ">\n"),
+                requestId, from, to, out, depth);
     }
 
     static void WriteValue(const Object& o, TextSink& out, int depth) {
         if (o.flags_.state == Object::State::Unset) return;
-        Indent(out, depth);
-        out.Put(o.spec_->openTag);
+        PutTag(out, o.spec_->openTag, depth);
         if (o.flags_.state == Object::State::Set) {
             if (o.flags_.held == Object::Held::Text) {
                 // Text kept for a number, date or Boolean is its written form.
+                const bool readable = o.flags_.inArena;
                 if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
-                    PutEscaped(out, o.HeldText());
+                    PutEscaped(out, o.HeldText(), readable);
+                } else if (readable) {
+                    out.PutPadded(o.HeldText());
                 } else {
                     out.Put(o.HeldText());
                 }
@@ -358,7 +376,7 @@ struct ObjectIoDetail {
                 });
             }
         }
-        out.Put(o.spec_->closeTag);
+        out.PutPadded(o.spec_->closeTag.Tag());
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.
@@ -370,6 +388,7 @@ struct ObjectIoDetail {
         o.word_.text = text.data();
         o.count_.textSize = static_cast<std::uint32_t>(text.size());
         o.flags_.held = Object::Held::Text;
+        o.flags_.inArena = false;
     }
 
     static void ReadValue(Object& o, std::string_view text, bool inDocument) {

@@ -153,8 +153,9 @@ int ParseNumber(std::string_view text) {
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "<" + text + ">" when optimising.
 void SetTags(Member& m) {
-    m.openTag.assign(1, '<').append(m.element).append(1, '>');
-    m.closeTag.assign("</").append(m.element).append(">\n");
+    std::string tag;
+    m.openTag = PaddedTag(tag.assign(1, '<').append(m.element).append(1, '>'));
+    m.closeTag = PaddedTag(tag.assign("</").append(m.element).append(">\n"));
 }
 
 struct PendingDefinition {
@@ -533,6 +534,11 @@ const ResponseKind* FindResponse(std::string_view name) {
 
 const std::vector<const ResponseKind*>& ResponseKinds() {
     return TheSchema().responseList;
+}
+
+PaddedTag::PaddedTag(std::string_view tag) : size_(tag.size()) {
+    text_.reserve(kIndent + tag.size() + kSlack);
+    text_.assign(kIndent, ' ').append(tag).append(kSlack, '\0');
 }
 
 std::string VersionText(Version version) {

@@ -56,6 +56,25 @@ struct Enumeration {
 
 struct Definition;
 
+// A tag as the writer copies it: behind kIndent spaces, so that an indent and its tag are one
+// piece, and followed by kSlack bytes that a copy in whole 16-byte moves may read.
+class PaddedTag {
+public:
+    static constexpr std::size_t kIndent = 64;
+    static constexpr std::size_t kSlack = 16;
+
+    explicit PaddedTag(std::string_view tag = {});
+    // The tag behind `indent` spaces (at most kIndent).
+    std::string_view Indented(std::size_t indent) const {
+        return {text_.data() + kIndent - indent, indent + size_};
+    }
+    std::string_view Tag() const { return Indented(0); }
+
+private:
+    std::string text_;
+    std::size_t size_;
+};
+
 struct Member {
     std::string_view name;     // the name callers reach it by ("RefNumberList", "CustomerRef")
     std::string_view element;  // the element (or attribute) written; a list's item element
@@ -68,8 +87,8 @@ struct Member {
     const Definition* def = nullptr;  // aggregates, choices, groups, requests; a list's item def
     const Member* item = nullptr;     // lists: one item
     int objectType = 0;
-    std::string openTag;   // "<Desc>", made once for the writer
-    std::string closeTag;  // "</Desc>\n"
+    PaddedTag openTag;   // "<Desc>", made once for the writer
+    PaddedTag closeTag;  // "</Desc>\n"
 };
 
 // The slots from a container down to a member: more than one slot when the member sits inside an

@@ -159,6 +159,23 @@ TEST(SdkRequestWriter, FindsWhatToEscapeAtEveryPositionOfALongValue) {
     }
 }
 
+// Texts are looked at sixteen bytes at a time, also past their end where the tree's memory
+// allows it: what lies there (here the next text stored, all characters to escape) is neither
+// escaped nor written.
+TEST(SdkRequestWriter, WritesAShortTextAsItIsWhateverFollowsItInTheTreesMemory) {
+    const std::string plain = "Hex bolt zinc plated no 12";
+    for (std::size_t length = 1; length <= 20; ++length) {
+        RequestMsgSet set("US", 7, 0);
+        Object& line = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+        line["Other1"].SetValue("made first");
+        line["Desc"].SetValue(plain.substr(0, length));
+        line["Other1"].SetValue("<&<&<&<&<&<&<&<&<&<&");
+        EXPECT_NE(set.ToXMLString().find("<Desc>" + plain.substr(0, length) + "</Desc>\n"),
+                  std::string::npos)
+            << "length " << length;
+    }
+}
+
 // Pieces of every length are copied whole, after the text already in the string, at any depth;
 // a value that escaping makes many times longer than the room its tree suggests is written whole.
 TEST(SdkRequestWriter, WritesEveryPieceWholeWhateverItsLengthDepthOrEscaping) {
