@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/letter_case.h"
@@ -554,6 +555,41 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     };
     std::vector<KeyedLine> keyed;
     keyed.reserve(count);
+    const auto leave_out_unless_sorted = [&](size_t i) {
+        if (plan.Roles[i] == LineRole::Sorted) return;
+        plan.Fields[i] = {};  // read, perhaps, but not taking part
+        err.whereat = "DBG, NExt Line";
+    };
+    struct ReadLine {
+        size_t index;
+        const sdk::Object* line;
+        qb::ItemNameLookup item;
+    };
+    const auto place = [&](const ReadLine& read) {
+        const LineFields& line_fields = plan.Fields[read.index];
+        LineRole& role = plan.Roles[read.index];
+        SortStep([&] {
+            const bool has_item = !line_fields.ItemFullName.empty();
+            const bool has_desc = !line_fields.Desc.empty();
+            if (qb::IsSubtotalOrSalesTaxItem(read.item)) return;
+            if (!settings.keep_blank_items && !(has_item && has_desc)) {
+                if (!has_item && !has_desc) role = LineRole::Dropped;
+                return;
+            }
+            const int position = static_cast<int>(read.index);
+            const size_t at = keys.size;
+            builder.AppendSortKey(keys, line_fields, position);
+            const size_t size = keys.size - at;
+            keyed.push_back(
+                {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
+            plan.Lines[read.index] = read.line;
+            role = LineRole::Sorted;
+        });
+        leave_out_unless_sorted(read.index);
+    };
+    // A line read is placed once the next one is read: the slot of its item in the item-name
+    // index, a cache miss in a large cache, arrives meanwhile.
+    std::optional<ReadLine> waiting;
     for (size_t i = 0; i < count; ++i) {
         SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
@@ -568,32 +604,14 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                              "the lines cannot be sorted. Nothing was changed.");
             throw services::ProcedureEnded{};
         }
-        LineRole& role = plan.Roles[i];
-        if (!group) {
-            SortStep([&] {
-                reader.Read(*line, line_fields);
-                const bool has_item = !line_fields.ItemFullName.empty();
-                const bool has_desc = !line_fields.Desc.empty();
-                if (qb::IsSubtotalOrSalesTaxItem(line_fields.ItemFullName)) return;
-                if (!settings.keep_blank_items && !(has_item && has_desc)) {
-                    if (!has_item && !has_desc) role = LineRole::Dropped;
-                    return;
-                }
-                const int position = static_cast<int>(i);
-                const size_t at = keys.size;
-                builder.AppendSortKey(keys, line_fields, position);
-                const size_t size = keys.size - at;
-                keyed.push_back(
-                    {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
-                plan.Lines[i] = line;
-                role = LineRole::Sorted;
-            });
-        }
-        if (role != LineRole::Sorted) {
-            line_fields = {};  // read, perhaps, but not taking part
-            err.whereat = "DBG, NExt Line";
-        }
+        std::optional<ReadLine> read;
+        if (!group && SortStep([&] { reader.Read(*line, line_fields); }))
+            read = ReadLine{i, line, qb::BeginItemNameLookup(line_fields.ItemFullName)};
+        if (waiting) place(*waiting);
+        waiting = read;
+        if (!read) leave_out_unless_sorted(i);
     }
+    if (waiting) place(*waiting);
     plan.WrittenTexts = reader.TakeWrittenTexts();
     const auto key = [&keys](const KeyedLine& line) {
         return keys.Keys().substr(line.at, line.size);
