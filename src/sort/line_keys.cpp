@@ -120,17 +120,29 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
     return i;
 }
 
-// The position with at least PositionDigits digits, zero-filled.
-std::string_view PositionText(int position, std::array<char, 16>& buffer) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, position).ptr;
-    const auto count = static_cast<size_t>(end - digits);
-    const auto width = static_cast<size_t>(PositionDigits);
-    const size_t zeros = count < width ? width - count : 0;
-    std::fill_n(buffer.data(), zeros, '0');
-    std::copy(digits, end, buffer.data() + zeros);
-    return {buffer.data(), zeros + count};
-}
+// The position with at least PositionDigits digits, zero-filled, between two TABs: an entry
+// ends with the framed text, an item-name key takes the digits.
+class PositionText {
+public:
+    explicit PositionText(int position) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+        const auto count = static_cast<size_t>(end - digits);
+        const auto width = static_cast<size_t>(PositionDigits);
+        const size_t zeros = count < width ? width - count : 0;
+        text_[0] = '\t';
+        std::fill_n(text_ + 1, zeros, '0');
+        std::copy(digits, end, text_ + 1 + zeros);
+        size_ = zeros + count + 2;
+        text_[size_ - 1] = '\t';
+    }
+    std::string_view Framed() const { return {text_, size_}; }
+    std::string_view Digits() const { return Framed().substr(1, size_ - 2); }
+
+private:
+    char text_[24];
+    size_t size_;
+};
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
     for (const CustomFieldValue& field : line.CustomFields)
@@ -165,7 +177,7 @@ void LineReader::Read(const sdk::Object& line, LineFields& fields) {
         steps_.Run(i, [&] {
             const sdk::Object* value = line.Find(names.member);
             if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
-            fields.*members[i].field = ValueText(value);
+            if (value) fields.*members[i].field = ValueText(value);  // else left empty
         });
     }
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
@@ -441,8 +453,7 @@ size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, 
 template <class Out>
 void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int position) {
     const SortSettings& settings = builder.settings;
-    std::array<char, 16> position_buffer;
-    const std::string_view position_text = PositionText(position, position_buffer);
+    const PositionText position_text(position);
     bool carries_item_name_key = false;
     bool first = true;
     for (int box = 0; box < SortFieldBoxes; ++box) {
@@ -462,7 +473,8 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
                 if (const size_t colon = name.rfind(':');
                     last_part && colon != std::string_view::npos)
                     name.remove_prefix(colon + 1);
-                chars = WriteItemNameKey(builder, out, name, upper, last_part, position_text);
+                chars =
+                    WriteItemNameKey(builder, out, name, upper, last_part, position_text.Digits());
                 carries_item_name_key = builder.settings.keep_blank_items;
                 break;
             }
@@ -481,9 +493,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     }
     // The key made is carried to the next line; the one it replaces is made anew there.
     if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
-    out.Text("\t");
-    out.Text(position_text);
-    out.Text("\t");
+    out.Text(position_text.Framed());
     out.Text(line.TxnLineID);
     out.Finish();
 }
@@ -510,11 +520,14 @@ void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int pos
 
 namespace {
 
-// "DBG, Line <i>", written over the breadcrumb's own buffer: it changes on every line.
+// "DBG, Line <i>", written over the breadcrumb's own buffer in one piece: it changes on every
+// line.
 void SetLineBreadcrumb(std::string& whereat, size_t line) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    whereat.assign("DBG, Line ").append(digits, end);
+    constexpr std::string_view Words = "DBG, Line ";
+    char text[Words.size() + 24];
+    std::copy(Words.begin(), Words.end(), text);
+    const auto end = std::to_chars(text + Words.size(), std::end(text), line).ptr;
+    whereat.assign(text, end);
 }
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
