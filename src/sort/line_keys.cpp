@@ -543,6 +543,11 @@ KeyHead HeadOf(std::string_view key) {
     return head;
 }
 
+// Word by word: std::array's own comparisons of the heads go through memcmp.
+bool SameHead(const KeyHead& a, const KeyHead& b) {
+    return a[0] == b[0] && a[1] == b[1];
+}
+
 }  // namespace
 
 LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines) {
@@ -626,15 +631,31 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     }
     if (waiting) place(*waiting);
     plan.WrittenTexts = reader.TakeWrittenTexts();
+    // The heads settle the order of most lines without reaching into the keys' buffer, where
+    // every key is a cache miss in a long transaction. Lines whose heads are alike (mostly one
+    // item on several lines) then take the order of their whole keys, in one walk that fetches
+    // the keys of such lines some places ahead while it orders the ones before.
+    std::sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
+        return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+    });
     const auto key = [&keys](const KeyedLine& line) {
         return keys.Keys().substr(line.at, line.size);
     };
-    std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
-        // Word by word: std::array's own comparison of the heads goes through memcmp.
-        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        return key(a) < key(b);
-    });
+    constexpr size_t FetchAhead = 8;
+    for (size_t run = 0, ahead = FetchAhead; run < keyed.size();) {
+        size_t end = run + 1;
+        while (end < keyed.size() && SameHead(keyed[end].head, keyed[run].head)) ++end;
+        for (; ahead < std::min(end + FetchAhead, keyed.size()); ++ahead) {
+            if (!SameHead(keyed[ahead].head, keyed[ahead - 1].head)) continue;
+            __builtin_prefetch(keys.bytes.data() + keyed[ahead - 1].at);
+            __builtin_prefetch(keys.bytes.data() + keyed[ahead].at);
+        }
+        if (end - run > 1)
+            std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run),
+                      keyed.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
+        run = end;
+    }
     plan.OrderingList.reserve(keyed.size());
     for (const KeyedLine& line : keyed) plan.OrderingList.push_back({line.position});
     return plan;

@@ -472,6 +472,15 @@ const PlanCase PlanCases[] = {
          Line("one", "Wicks", "Part number 1, zinc"),
      "SSS",
      {"one", "brass", "zinc"}},
+    {"groups of keys alike in their first sixteen key bytes, interleaved",
+     {"Desc"},
+     {},
+     false,
+     Line("z12", "Wicks", "Part number 12, zinc") + Line("hz", "Wicks", "Hex bolts, zinc") +
+         Line("b12", "Wicks", "Part number 12, brass") + Line("hb", "Wicks", "Hex bolts, brass") +
+         Line("one", "Wicks", "Part number 1, zinc"),
+     "SSSSS",
+     {"hb", "hz", "one", "b12", "z12"}},
     {"keys alike in their first eight key bytes are ordered by the next eight",
      {"Desc"},
      {},
