@@ -191,10 +191,26 @@ void AddTypes(ItemNameIndex& index, const std::string& name, uint32_t types) {
     slot.types |= types;
 }
 
-uint32_t TypesOf(ItemNameIndex& index, std::string_view name) {
+uint32_t TypesOf(ItemNameIndex& index, const ItemNameLookup& lookup) {
     if (index.slots.empty()) return 0;
-    const ItemNameIndex::Slot& slot = SlotOf(index, name, NameHash(name));
+    const ItemNameIndex::Slot& slot = SlotOf(index, lookup.FullName, lookup.hash);
     return slot.Used() ? slot.types : 0;
+}
+
+// The index caught up with the entries appended since the last look-up, or made anew when they
+// were counted anew.
+ItemNameIndex& CurrentIndex() {
+    ItemX& x = State();
+    if (x.IndexedCount > x.ItemXCount) {
+        x.TypesByFullName = {};
+        x.IndexedCount = 0;
+    }
+    const int32_t valid = std::min(x.ItemXCount, static_cast<int32_t>(x.Entries.size()));
+    for (; x.IndexedCount < valid; ++x.IndexedCount) {
+        const ItemXEntry& entry = x.Entries[static_cast<size_t>(x.IndexedCount)];
+        AddTypes(x.TypesByFullName, entry.FullName, TypeBit(entry.Type));
+    }
+    return x.TypesByFullName;
 }
 
 }  // namespace
@@ -269,21 +285,23 @@ bool PutItemIntoItemX(const std::shared_ptr<const sdk::Object>& ORItemRet, bool 
 }
 
 uint32_t ItemXTypesOf(std::string_view FullName) {
-    ItemX& x = State();
-    if (x.IndexedCount > x.ItemXCount) {  // the entries were counted anew
-        x.TypesByFullName = {};
-        x.IndexedCount = 0;
-    }
-    const int32_t valid = std::min(x.ItemXCount, static_cast<int32_t>(x.Entries.size()));
-    for (; x.IndexedCount < valid; ++x.IndexedCount) {
-        const ItemXEntry& entry = x.Entries[static_cast<size_t>(x.IndexedCount)];
-        AddTypes(x.TypesByFullName, entry.FullName, TypeBit(entry.Type));
-    }
-    return TypesOf(x.TypesByFullName, FullName);
+    return TypesOf(CurrentIndex(), {FullName, NameHash(FullName)});
 }
 
 bool IsSubtotalOrSalesTaxItem(std::string_view FullName) {
     return (ItemXTypesOf(FullName) & SkippedLineTypes) != 0;
+}
+
+ItemNameLookup BeginItemNameLookup(std::string_view FullName) {
+    const ItemNameLookup lookup{FullName, NameHash(FullName)};
+    // The index as it stands: one grown or made before the question only makes the hint stale.
+    const std::vector<ItemNameIndex::Slot>& slots = State().TypesByFullName.slots;
+    if (!slots.empty()) __builtin_prefetch(&slots[lookup.hash & (slots.size() - 1)]);
+    return lookup;
+}
+
+bool IsSubtotalOrSalesTaxItem(const ItemNameLookup& lookup) {
+    return (TypesOf(CurrentIndex(), lookup) & SkippedLineTypes) != 0;
 }
 
 }  // namespace qb

@@ -135,4 +135,16 @@ uint32_t ItemXTypesOf(std::string_view FullName);
 // item: the sort run leaves such lines out of its ordering.
 bool IsSubtotalOrSalesTaxItem(std::string_view FullName);
 
+// A look-up by full name begun before its question: the name hashed and the index's slot for it
+// on its way into the processor's cache. In a large cache that slot is mostly a cache miss, so a
+// run asking of many names begins each look-up a step before it asks. The answer is that of the
+// entries when it is asked, whatever was stored or reset in between; the name's text must live
+// until then.
+struct ItemNameLookup {
+    std::string_view FullName;
+    size_t hash = 0;
+};
+ItemNameLookup BeginItemNameLookup(std::string_view FullName);
+bool IsSubtotalOrSalesTaxItem(const ItemNameLookup& lookup);
+
 }  // namespace qb

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/letter_case.h"
@@ -119,17 +120,29 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
     return i;
 }
 
-// The position with at least PositionDigits digits, zero-filled.
-std::string_view PositionText(int position, std::array<char, 16>& buffer) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, position).ptr;
-    const auto count = static_cast<size_t>(end - digits);
-    const auto width = static_cast<size_t>(PositionDigits);
-    const size_t zeros = count < width ? width - count : 0;
-    std::fill_n(buffer.data(), zeros, '0');
-    std::copy(digits, end, buffer.data() + zeros);
-    return {buffer.data(), zeros + count};
-}
+// The position with at least PositionDigits digits, zero-filled, between two TABs: an entry
+// ends with the framed text, an item-name key takes the digits.
+class PositionText {
+public:
+    explicit PositionText(int position) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+        const auto count = static_cast<size_t>(end - digits);
+        const auto width = static_cast<size_t>(PositionDigits);
+        const size_t zeros = count < width ? width - count : 0;
+        text_[0] = '\t';
+        std::fill_n(text_ + 1, zeros, '0');
+        std::copy(digits, end, text_ + 1 + zeros);
+        size_ = zeros + count + 2;
+        text_[size_ - 1] = '\t';
+    }
+    std::string_view Framed() const { return {text_, size_}; }
+    std::string_view Digits() const { return Framed().substr(1, size_ - 2); }
+
+private:
+    char text_[24];
+    size_t size_;
+};
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
     for (const CustomFieldValue& field : line.CustomFields)
@@ -164,7 +177,7 @@ void LineReader::Read(const sdk::Object& line, LineFields& fields) {
         steps_.Run(i, [&] {
             const sdk::Object* value = line.Find(names.member);
             if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
-            fields.*members[i].field = ValueText(value);
+            if (value) fields.*members[i].field = ValueText(value);  // else left empty
         });
     }
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
@@ -440,8 +453,7 @@ size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, 
 template <class Out>
 void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int position) {
     const SortSettings& settings = builder.settings;
-    std::array<char, 16> position_buffer;
-    const std::string_view position_text = PositionText(position, position_buffer);
+    const PositionText position_text(position);
     bool carries_item_name_key = false;
     bool first = true;
     for (int box = 0; box < SortFieldBoxes; ++box) {
@@ -461,7 +473,8 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
                 if (const size_t colon = name.rfind(':');
                     last_part && colon != std::string_view::npos)
                     name.remove_prefix(colon + 1);
-                chars = WriteItemNameKey(builder, out, name, upper, last_part, position_text);
+                chars =
+                    WriteItemNameKey(builder, out, name, upper, last_part, position_text.Digits());
                 carries_item_name_key = builder.settings.keep_blank_items;
                 break;
             }
@@ -480,9 +493,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     }
     // The key made is carried to the next line; the one it replaces is made anew there.
     if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
-    out.Text("\t");
-    out.Text(position_text);
-    out.Text("\t");
+    out.Text(position_text.Framed());
     out.Text(line.TxnLineID);
     out.Finish();
 }
@@ -509,11 +520,14 @@ void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int pos
 
 namespace {
 
-// "DBG, Line <i>", written over the breadcrumb's own buffer: it changes on every line.
+// "DBG, Line <i>", written over the breadcrumb's own buffer in one piece: it changes on every
+// line.
 void SetLineBreadcrumb(std::string& whereat, size_t line) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-    whereat.assign("DBG, Line ").append(digits, end);
+    constexpr std::string_view Words = "DBG, Line ";
+    char text[Words.size() + 24];
+    std::copy(Words.begin(), Words.end(), text);
+    const auto end = std::to_chars(text + Words.size(), std::end(text), line).ptr;
+    whereat.assign(text, end);
 }
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
@@ -527,6 +541,11 @@ KeyHead HeadOf(std::string_view key) {
     KeyHead head{};
     for (size_t i = 0; i < sizeof bytes; ++i) head[i / 8] = head[i / 8] << 8 | bytes[i];
     return head;
+}
+
+// Word by word: std::array's own comparisons of the heads go through memcmp.
+bool SameHead(const KeyHead& a, const KeyHead& b) {
+    return a[0] == b[0] && a[1] == b[1];
 }
 
 }  // namespace
@@ -554,6 +573,41 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     };
     std::vector<KeyedLine> keyed;
     keyed.reserve(count);
+    const auto leave_out_unless_sorted = [&](size_t i) {
+        if (plan.Roles[i] == LineRole::Sorted) return;
+        plan.Fields[i] = {};  // read, perhaps, but not taking part
+        err.whereat = "DBG, NExt Line";
+    };
+    struct ReadLine {
+        size_t index;
+        const sdk::Object* line;
+        qb::ItemNameLookup item;
+    };
+    const auto place = [&](const ReadLine& read) {
+        const LineFields& line_fields = plan.Fields[read.index];
+        LineRole& role = plan.Roles[read.index];
+        SortStep([&] {
+            const bool has_item = !line_fields.ItemFullName.empty();
+            const bool has_desc = !line_fields.Desc.empty();
+            if (qb::IsSubtotalOrSalesTaxItem(read.item)) return;
+            if (!settings.keep_blank_items && !(has_item && has_desc)) {
+                if (!has_item && !has_desc) role = LineRole::Dropped;
+                return;
+            }
+            const int position = static_cast<int>(read.index);
+            const size_t at = keys.size;
+            builder.AppendSortKey(keys, line_fields, position);
+            const size_t size = keys.size - at;
+            keyed.push_back(
+                {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
+            plan.Lines[read.index] = read.line;
+            role = LineRole::Sorted;
+        });
+        leave_out_unless_sorted(read.index);
+    };
+    // A line read is placed once the next one is read: the slot of its item in the item-name
+    // index, a cache miss in a large cache, arrives meanwhile.
+    std::optional<ReadLine> waiting;
     for (size_t i = 0; i < count; ++i) {
         SetLineBreadcrumb(err.whereat, i);
         txn.CurOrLineObj = (*lines)[i];
@@ -568,42 +622,40 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                              "the lines cannot be sorted. Nothing was changed.");
             throw services::ProcedureEnded{};
         }
-        LineRole& role = plan.Roles[i];
-        if (!group) {
-            SortStep([&] {
-                reader.Read(*line, line_fields);
-                const bool has_item = !line_fields.ItemFullName.empty();
-                const bool has_desc = !line_fields.Desc.empty();
-                if (qb::IsSubtotalOrSalesTaxItem(line_fields.ItemFullName)) return;
-                if (!settings.keep_blank_items && !(has_item && has_desc)) {
-                    if (!has_item && !has_desc) role = LineRole::Dropped;
-                    return;
-                }
-                const int position = static_cast<int>(i);
-                const size_t at = keys.size;
-                builder.AppendSortKey(keys, line_fields, position);
-                const size_t size = keys.size - at;
-                keyed.push_back(
-                    {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
-                plan.Lines[i] = line;
-                role = LineRole::Sorted;
-            });
-        }
-        if (role != LineRole::Sorted) {
-            line_fields = {};  // read, perhaps, but not taking part
-            err.whereat = "DBG, NExt Line";
-        }
+        std::optional<ReadLine> read;
+        if (!group && SortStep([&] { reader.Read(*line, line_fields); }))
+            read = ReadLine{i, line, qb::BeginItemNameLookup(line_fields.ItemFullName)};
+        if (waiting) place(*waiting);
+        waiting = read;
+        if (!read) leave_out_unless_sorted(i);
     }
+    if (waiting) place(*waiting);
     plan.WrittenTexts = reader.TakeWrittenTexts();
+    // The heads settle the order of most lines without reaching into the keys' buffer, where
+    // every key is a cache miss in a long transaction. Lines whose heads are alike (mostly one
+    // item on several lines) then take the order of their whole keys, in one walk that fetches
+    // the keys of such lines some places ahead while it orders the ones before.
+    std::sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
+        return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
+    });
     const auto key = [&keys](const KeyedLine& line) {
         return keys.Keys().substr(line.at, line.size);
     };
-    std::sort(keyed.begin(), keyed.end(), [&key](const KeyedLine& a, const KeyedLine& b) {
-        // Word by word: std::array's own comparison of the heads goes through memcmp.
-        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        return key(a) < key(b);
-    });
+    constexpr size_t FetchAhead = 8;
+    for (size_t run = 0, ahead = FetchAhead; run < keyed.size();) {
+        size_t end = run + 1;
+        while (end < keyed.size() && SameHead(keyed[end].head, keyed[run].head)) ++end;
+        for (; ahead < std::min(end + FetchAhead, keyed.size()); ++ahead) {
+            if (!SameHead(keyed[ahead].head, keyed[ahead - 1].head)) continue;
+            __builtin_prefetch(keys.bytes.data() + keyed[ahead - 1].at);
+            __builtin_prefetch(keys.bytes.data() + keyed[ahead].at);
+        }
+        if (end - run > 1)
+            std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run),
+                      keyed.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
+        run = end;
+    }
     plan.OrderingList.reserve(keyed.size());
     for (const KeyedLine& line : keyed) plan.OrderingList.push_back({line.position});
     return plan;

@@ -186,14 +186,24 @@ TEST_F(ItemCache, TheLookupGivesTheAnswerOfAScanOfEveryEntry) {
     std::vector<std::string> names = {"", "Nothing like it", "SUBTOTAL", "Lanterns"};
     for (int32_t i = 0; i < itemX().ItemXCount; ++i) names.push_back(itemX().Entries[i].FullName);
 
+    // Look-ups begun before each change are asked after it, and answer as the entries stand then.
+    std::vector<ItemNameLookup> begun;
+    auto begin_lookups = [&] {
+        begun.clear();
+        for (const std::string& name : names) begun.push_back(BeginItemNameLookup(name));
+    };
     auto expect_scan = [&](const char* when) {
-        for (const std::string& name : names) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
             const uint32_t scanned = ScannedTypes(name);
             EXPECT_EQ(ItemXTypesOf(name), scanned) << when << ": " << name;
             const bool skipped = scanned & ((1u << 6) | (1u << 9) | (1u << 10));
+            EXPECT_EQ(IsSubtotalOrSalesTaxItem(begun[i]), skipped) << when << ", begun: " << name;
             EXPECT_EQ(IsSubtotalOrSalesTaxItem(name), skipped) << when << ": " << name;
         }
+        begin_lookups();
     };
+    begin_lookups();
     expect_scan("stored");
     EXPECT_TRUE(IsSubtotalOrSalesTaxItem("Twice"));
     EXPECT_TRUE(IsSubtotalOrSalesTaxItem("Combined Tax"));

@@ -7,6 +7,7 @@
 
 #include "platform/runtime_error.h"
 #include "services/errors.h"
+#include "sort/adapters.h"
 #include "sort/line_keys.h"
 #include "sort/sort_settings.h"
 #include "sort_fixture.h"
@@ -471,6 +472,15 @@ const PlanCase PlanCases[] = {
          Line("one", "Wicks", "Part number 1, zinc"),
      "SSS",
      {"one", "brass", "zinc"}},
+    {"groups of keys alike in their first sixteen key bytes, interleaved",
+     {"Desc"},
+     {},
+     false,
+     Line("z12", "Wicks", "Part number 12, zinc") + Line("hz", "Wicks", "Hex bolts, zinc") +
+         Line("b12", "Wicks", "Part number 12, brass") + Line("hb", "Wicks", "Hex bolts, brass") +
+         Line("one", "Wicks", "Part number 1, zinc"),
+     "SSSSS",
+     {"hb", "hz", "one", "b12", "z12"}},
     {"keys alike in their first eight key bytes are ordered by the next eight",
      {"Desc"},
      {},
@@ -567,10 +577,12 @@ TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
     for (const sort::OrderedLine& entry : plan.OrderingList)
         order.emplace_back(plan.Fields[entry.Position].TxnLineID);
     EXPECT_EQ(order, c.order);
-    // Only the sorted lines are handed on, with their fields.
+    // Only the sorted lines are handed on, each its own plain line with its fields.
     for (size_t i = 0; i < plan.Roles.size(); ++i) {
         const bool sorted = plan.Roles[i] == LineRole::Sorted;
-        EXPECT_EQ(plan.Lines[i] != nullptr, sorted) << i;
+        const sdk::Object* line = nullptr;
+        sort::IsItOrderGroup((*lines)[i].get(), line);
+        EXPECT_EQ(plan.Lines[i], sorted ? line : nullptr) << i;
         EXPECT_EQ(plan.Fields[i].TxnLineID.empty(), !sorted) << i;
     }
     // The breadcrumb stays at the last line, or has moved on past it when it is not sorted.
