@@ -584,6 +584,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         qb::ItemNameLookup item;
     };
     const auto place = [&](const ReadLine& read) {
+        // A failure here is reported at the line placed, not at the one read after it.
+        SetLineBreadcrumb(err.whereat, read.index);
         const LineFields& line_fields = plan.Fields[read.index];
         LineRole& role = plan.Roles[read.index];
         SortStep([&] {
