@@ -71,6 +71,9 @@ private:
 // stored here may be read in whole 16-byte blocks.
 struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
     static constexpr std::size_t kReadable = 16;
+    // Every piece is a whole number of grains and every block starts on one, so every piece
+    // starts aligned for what it holds without the bump having to align it.
+    static constexpr std::size_t kGrain = 8;
 
     ObjectArena() = default;
     ObjectArena(const ObjectArena&) = delete;
@@ -87,7 +90,8 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
 
     template <class T>
     T* Allocate(std::size_t count) {
-        return static_cast<T*>(Bytes(count * sizeof(T), alignof(T)));
+        static_assert(alignof(T) <= kGrain);
+        return static_cast<T*>(Bytes((count * sizeof(T) + kGrain - 1) & ~(kGrain - 1)));
     }
 
     // The bytes taken from the blocks so far. Counted when asked rather than at every allocation:
@@ -108,22 +112,26 @@ private:
         bool cached;
     };
 
-    void* Bytes(std::size_t bytes, std::size_t align) {
-        if (void* at = Fit(bytes, align)) [[likely]]
+    // A tree's first piece is its root object, so an empty text, which fits anywhere, is never
+    // given the null `next` of an arena without blocks.
+    void* Bytes(std::size_t bytes) {
+        if (static_cast<std::size_t>(end - next) >= bytes) [[likely]] {
+            char* at = next;
+            next += bytes;
             return at;
-        return NewBlock(bytes, align);
+        }
+        return NewBlock(bytes);
     }
 
     // Out of line, so that the usual allocation, a fit in the current block, is inlined.
-    [[gnu::noinline]] void* NewBlock(std::size_t bytes, std::size_t align) {
-        const std::size_t needed = bytes + align + kReadable;
+    [[gnu::noinline]] void* NewBlock(std::size_t bytes) {
+        const std::size_t needed = bytes + kReadable;
         if (needed > BlockCache::kBlockSize / 4) {
             // Too big to share a block (a long list's table): a block of its own; the current
             // block stays current.
             void* own = ::operator new(needed);
             blocks.push_back({own, needed, false});
-            std::size_t space = needed - kReadable;
-            return std::align(align, bytes, own, space);
+            return own;
         }
         blockSize = blockSize == 0 ? 1024 : std::min(blockSize * 4, BlockCache::kBlockSize);
         while (blockSize < needed) blockSize *= 4;
@@ -132,16 +140,8 @@ private:
         blocks.push_back({data, blockSize, cached});
         next = static_cast<char*>(data);
         end = next + blockSize - kReadable;
-        return Fit(bytes, align);
-    }
-
-    // `bytes` at `align` (a power of two) from the current block, or null when they do not fit.
-    void* Fit(std::size_t bytes, std::size_t align) {
-        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(next);
-        const std::size_t skip = (align - (address & (align - 1))) & (align - 1);
-        if (!next || static_cast<std::size_t>(end - next) < skip + bytes) return nullptr;
-        char* at = next + skip;
-        next = at + bytes;
+        char* at = next;
+        next += bytes;
         return at;
     }
 
