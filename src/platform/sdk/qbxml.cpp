@@ -334,8 +334,8 @@ struct ObjectIoDetail {
 
     // <Name attributes>members [from, to)</Name>, or <Name attributes/> when none is an element.
     static void Element(const Object& o, const schema::PaddedTag& open,
-                        const schema::PaddedTag& close, std::string_view requestId, std::size_t from, std::size_t to,
-                        TextSink& out, int depth) {
+                        const schema::PaddedTag& close, std::string_view requestId,
+                        std::size_t from, std::size_t to, TextSink& out, int depth) {
         StartTag(o, open, requestId, out, depth);
         const std::size_t end = out.Mark();
         out.Put(">\n");
