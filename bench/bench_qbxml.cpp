@@ -96,6 +96,17 @@ void BM_WriteInvoiceModifyOf30000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteInvoiceModifyOf30000Lines)->Unit(benchmark::kMillisecond);
 
+// The writing alone, of the request built once: what the writer costs beside the building.
+void BM_WriteTextOfAModifyOf30000Lines(benchmark::State& state) {
+    sdk::RequestMsgSet set("US", 7, 0);
+    BuildModifyRequest(set);
+    for (auto _ : state) {
+        const std::string text = set.ToXMLString();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_WriteTextOfAModifyOf30000Lines)->Unit(benchmark::kMillisecond);
+
 void BM_PlainAppendsOfTheSameModifyText(benchmark::State& state) {
     sdk::RequestMsgSet set("US", 7, 0);
     BuildModifyRequest(set);

@@ -55,109 +55,136 @@ std::string_view Trimmed(std::string_view text) {
 
 // The text being written. A request is many small pieces (indents, tags, values): each is copied
 // through a cursor into room made ahead in the string, instead of a string append apiece that
-// checks and may grow the string. The room not written is given back when the sink goes.
+// checks and may grow the string. The writers pass the cursor along and return it moved past what
+// they wrote, so it stays in a register: kept in the sink, every byte stored could be the
+// cursor's, which would be read back from memory before each piece. The room not written is
+// given back when the sink goes.
 class TextSink {
 public:
-    explicit TextSink(std::string& out) : out_(out), size_(out.size()) {}
+    explicit TextSink(std::string& out)
+        : out_(out), end_(out.data() + out.size()), written_(out.size()) {}
     TextSink(const TextSink&) = delete;
     TextSink& operator=(const TextSink&) = delete;
-    ~TextSink() { out_.resize(size_); }
+    ~TextSink() { out_.resize(written_); }
 
-    void Put(std::string_view piece) {
-        std::memcpy(Room(piece.size()), piece.data(), piece.size());
-        size_ += piece.size();
+    // Where the text ends now, before anything is written.
+    char* Start() { return end_; }
+    // The text ends at `to`: the room beyond it is given back when the sink goes.
+    void Finish(const char* to) { written_ = static_cast<std::size_t>(to - out_.data()); }
+
+    // Room for `count` bytes and kSlack more at `to`, the end of the text: `to`, or where the
+    // text ends once the string has grown.
+    char* Room(char* to, std::size_t count) {
+        if (static_cast<std::size_t>(end_ - to) < count + kSlack) [[unlikely]]
+            return Grow(to, count);
+        return to;
     }
-    void Put(char c) {
-        *Room(1) = c;
-        ++size_;
-    }
-    // A piece followed by schema::PaddedTag::kSlack bytes that may be read: copied in whole
-    // 16-byte moves, with no call for the copy of a few bytes; the room's slack takes what they
-    // write past its end.
-    void PutPadded(std::string_view piece) {
-        static_assert(schema::PaddedTag::kSlack >= 16 && kSlack >= 16);
-        char* to = Room(piece.size());
-        for (std::size_t at = 0; at < piece.size(); at += 16) {
-            std::memcpy(to + at, piece.data() + at, 16);
-        }
-        size_ += piece.size();
-    }
-    void Spaces(std::size_t count) {
-        static constexpr char kSpaces[kSlack + 1] =
-            "                                                                ";
-        for (std::size_t left = count; left > 0;) {
-            // A whole run of spaces is moved; what lies beyond `count` is room, written over next.
-            const std::size_t run = std::min(left, kSlack);
-            std::memcpy(Room(run), kSpaces, kSlack);
-            size_ += run;
-            left -= run;
-        }
-    }
-    // Where the text ends now, and the text cut back to such an end.
-    std::size_t Mark() const { return size_; }
-    void CutTo(std::size_t mark) { size_ = mark; }
-    // For a writer of std::string: `write` appends to the text as written so far.
+    // For a writer of std::string: `write` appends to the text as written up to `to`.
     template <class Write>
-    void Append(Write&& write) {
-        out_.resize(size_);
+    char* Append(char* to, Write&& write) {
+        out_.resize(static_cast<std::size_t>(to - out_.data()));
         write(out_);
-        size_ = out_.size();
+        end_ = out_.data() + out_.size();
+        return Room(end_, 0);
     }
 
-private:
     // Room beyond what is asked, which a fixed-size move may write over.
     static constexpr std::size_t kSlack = 64;
+
+private:
     // Room made at a time beyond what is asked: small enough that clearing it leaves it in the
     // nearest cache for the pieces copied into it.
     static constexpr std::size_t kAhead = 4096;
 
-    char* Room(std::size_t count) {
+    char* Grow(char* to, std::size_t count) {
         // Within the reserved capacity, resizing only clears the new room; beyond it the string
         // grows as it would by appends.
-        if (out_.size() - size_ < count + kSlack) [[unlikely]]
-            out_.resize(size_ + count + kSlack + kAhead);
-        return out_.data() + size_;
+        const std::size_t at = static_cast<std::size_t>(to - out_.data());
+        out_.resize(at + count + kSlack + kAhead);
+        end_ = out_.data() + out_.size();
+        return out_.data() + at;
     }
 
     std::string& out_;
-    std::size_t size_;  // the end of the text written; out_ beyond it is room
+    char* end_;  // the end of the room
+    std::size_t written_;
 };
 
+inline char* Put(char* to, TextSink& out, std::string_view piece) {
+    to = out.Room(to, piece.size());
+    std::memcpy(to, piece.data(), piece.size());
+    return to + piece.size();
+}
+
+// A piece followed by schema::PaddedTag::kSlack bytes that may be read: copied in whole 16-byte
+// moves, with no call for the copy of a few bytes; the room's slack takes what they write past
+// its end.
+inline char* PutPadded(char* to, TextSink& out, std::string_view piece) {
+    static_assert(schema::PaddedTag::kSlack >= 16 && TextSink::kSlack >= 16);
+    to = out.Room(to, piece.size());
+    for (std::size_t at = 0; at < piece.size(); at += 16) {
+        std::memcpy(to + at, piece.data() + at, 16);
+    }
+    return to + piece.size();
+}
+
+char* Spaces(char* to, TextSink& out, std::size_t count) {
+    static constexpr char kSpaces[TextSink::kSlack + 1] =
+        "                                                                ";
+    for (std::size_t left = count; left > 0;) {
+        // A whole run of spaces is moved; what lies beyond `count` is room, written over next.
+        const std::size_t run = std::min(left, TextSink::kSlack);
+        to = out.Room(to, run);
+        std::memcpy(to, kSpaces, TextSink::kSlack);
+        to += run;
+        left -= run;
+    }
+    return to;
+}
+
 // `tag` behind the indent of `depth`, less its last `drop` bytes.
-inline void PutTag(TextSink& out, const schema::PaddedTag& tag, int depth, std::size_t drop = 0) {
+inline char* PutTag(char* to, TextSink& out, const schema::PaddedTag& tag, int depth,
+                    std::size_t drop = 0) {
     std::size_t indent = static_cast<std::size_t>(depth) * 2;
     if (indent > schema::PaddedTag::kIndent) [[unlikely]] {
-        out.Spaces(indent - schema::PaddedTag::kIndent);
+        to = Spaces(to, out, indent - schema::PaddedTag::kIndent);
         indent = schema::PaddedTag::kIndent;
     }
     std::string_view piece = tag.Indented(indent);
     piece.remove_suffix(drop);
-    out.PutPadded(piece);
+    return PutPadded(to, out, piece);
 }
 
-void PutCharacterReference(TextSink& out, char32_t code) {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(code)).ptr;
-    out.Put("&#");
-    out.Put({digits, static_cast<std::size_t>(end - digits)});
-    out.Put(';');
+char* PutCharacterReference(char* to, TextSink& out, char32_t code) {
+    to = out.Room(to, 16);  // "&#1114111;" at most
+    *to++ = '&';
+    *to++ = '#';
+    to = std::to_chars(to, to + 8, static_cast<std::uint32_t>(code)).ptr;
+    *to++ = ';';
+    return to;
 }
 
 // Sixteen bytes compared at once, as the compiler's vector type (SSE2 on x86-64, NEON on Arm).
 using Block = signed char __attribute__((vector_size(16)));
 constexpr std::size_t kBlockSize = sizeof(Block);
 
-// How many of the `count` (at most 16) bytes at `at` come before the first that may need
-// escaping: a control character (tab and line feed included, which the careful loop lets
-// through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
-// `count` when none does, as with most values. `readable`: all 16 bytes at `at` may be read.
-std::size_t PlainBytes(const char* at, std::size_t count, bool readable) {
-    Block bytes = Block{} + ' ';  // a short block is filled up with blanks, which need nothing
+// The `count` (at most 16) bytes at `at` as a block; a short block is filled up with blanks,
+// which need no escaping. `readable`: all 16 bytes at `at` may be read.
+Block LoadBlock(const char* at, std::size_t count, bool readable) {
+    Block bytes = Block{} + ' ';
     if (count == kBlockSize || readable) {
         std::memcpy(&bytes, at, kBlockSize);
     } else {
         std::memcpy(&bytes, at, count);
     }
+    return bytes;
+}
+
+// How many of the first `count` (at most 16) bytes of `bytes` come before the first that may
+// need escaping: a control character (tab and line feed included, which the careful loop lets
+// through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
+// `count` when none does, as with most values.
+std::size_t PlainBytes(Block bytes, std::size_t count) {
     constexpr Block kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const Block flagged = ((bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
                            (bytes == '"') | (bytes == '\'')) &
@@ -174,59 +201,58 @@ std::size_t PlainBytes(const char* at, std::size_t count, bool readable) {
 // entities, a carriage return and every character beyond ASCII as character references, and
 // characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD. `readable`:
 // the text is followed by 16 bytes that may be read.
-void PutEscaped(TextSink& out, std::string_view text, bool readable) {
-    // Plain characters are copied in runs, found sixteen bytes at a time.
-    const auto putRun = [&](std::string_view run) {
-        // A run is followed by the rest of the text.
-        if (readable) {
-            out.PutPadded(run);
-        } else {
-            out.Put(run);
-        }
-    };
-    std::size_t run = 0;
+char* PutEscaped(char* to, TextSink& out, std::string_view text, bool readable) {
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t count = std::min(kBlockSize, text.size() - i);
-        const std::size_t plain = PlainBytes(text.data() + i, count, readable);
-        i += plain;
-        if (plain == count) continue;
+        // Sixteen bytes at a time are copied whole and looked at; the cursor moves past the
+        // plain ones, so what follows the first byte to escape is written over.
+        to = out.Room(to, text.size() - i);
+        std::size_t count = 0;
+        std::size_t plain = 0;
+        do {
+            count = std::min(kBlockSize, text.size() - i);
+            const Block bytes = LoadBlock(text.data() + i, count, readable);
+            std::memcpy(to, &bytes, kBlockSize);
+            plain = PlainBytes(bytes, count);
+            to += plain;
+            i += plain;
+        } while (plain == count && i < text.size());
+        if (plain == count) break;
         const unsigned char u = static_cast<unsigned char>(text[i]);
         if (u == '\t' || u == '\n') {
+            ++to;  // already copied
             ++i;
             continue;
         }
-        putRun(text.substr(run, i - run));
         if (u >= 0x80) {
-            PutCharacterReference(out, DecodeUtf8(text, i));
-        } else {
-            switch (u) {
-                case '&':
-                    out.Put("&amp;");
-                    break;
-                case '<':
-                    out.Put("&lt;");
-                    break;
-                case '>':
-                    out.Put("&gt;");
-                    break;
-                case '"':
-                    out.Put("&quot;");
-                    break;
-                case '\'':
-                    out.Put("&apos;");
-                    break;
-                case '\r':
-                    out.Put("&#13;");
-                    break;  // a raw CR would come back as LF
-                default:
-                    PutCharacterReference(out, kReplacement);  // XML cannot carry it
-            }
-            ++i;
+            to = PutCharacterReference(to, out, DecodeUtf8(text, i));
+            continue;
         }
-        run = i;
+        ++i;
+        switch (u) {
+            case '&':
+                to = Put(to, out, "&amp;");
+                break;
+            case '<':
+                to = Put(to, out, "&lt;");
+                break;
+            case '>':
+                to = Put(to, out, "&gt;");
+                break;
+            case '"':
+                to = Put(to, out, "&quot;");
+                break;
+            case '\'':
+                to = Put(to, out, "&apos;");
+                break;
+            case '\r':
+                to = Put(to, out, "&#13;");
+                break;  // a raw CR would come back as LF
+            default:
+                to = PutCharacterReference(to, out, kReplacement);  // XML cannot carry it
+        }
     }
-    putRun(text.substr(run));
+    return to;
 }
 
 }  // namespace
@@ -239,144 +265,144 @@ struct ObjectIoDetail {
 
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
 
-    static void Write(const Object& o, TextSink& out, int depth) {
+    // The writers below put their element at `to`, the end of the text, and give the new end.
+    static char* Write(const Object& o, char* to, TextSink& out, int depth) {
         const schema::Member& m = *o.spec_;
         switch (m.kind) {
             case Kind::Value:
-                WriteValue(o, out, depth);
-                break;
+                return WriteValue(o, to, out, depth);
             case Kind::ValueList:
             case Kind::AggregateList:
             case Kind::ChoiceList:
-                for (const Object* item : o.Items()) Write(*item, out, depth);
-                break;
+                for (const Object* item : o.Items()) to = Write(*item, to, out, depth);
+                return to;
             case Kind::Aggregate:
-                if (o.hasContent_) {
-                    Element(o, m.openTag, m.closeTag, {}, 0, m.def->members.size(), out, depth);
-                }
-                break;
+                if (!o.hasContent_) return to;
+                return Element(o, m.openTag, m.closeTag, {}, 0, m.def->members.size(), to, out,
+                               depth);
             case Kind::Choice:
                 if (o.selected_ >= 0) {
                     const Object* chosen = o.MemberAt(static_cast<std::size_t>(o.selected_));
-                    if (chosen && chosen->hasContent_) Write(*chosen, out, depth);
+                    if (chosen && chosen->hasContent_) return Write(*chosen, to, out, depth);
                 }
-                break;
+                return to;
             case Kind::Group:
-                Children(o, 0, m.def->members.size(), out, depth);
-                break;
+                return Children(o, 0, m.def->members.size(), to, out, depth);
             case Kind::Request:
-                WriteRequest(o, {}, out, depth);
-                break;
+                return WriteRequest(o, {}, to, out, depth);
         }
+        return to;
     }
 
-    static void WriteRequest(const Object& request, std::string_view requestId, TextSink& out,
-                             int depth) {
+    static char* WriteRequest(const Object& request, std::string_view requestId, char* to,
+                              TextSink& out, int depth) {
         const schema::Definition& def = *request.spec_->def;
         if (def.wrapper.empty()) {
-            NamedElement(request, def.name, requestId, 0, def.members.size(), out, depth);
-            return;
+            return NamedElement(request, def.name, requestId, 0, def.members.size(), to, out,
+                                depth);
         }
         // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
         const std::string name(def.name);
-        StartTag(request, schema::PaddedTag("<" + name + ">"), requestId, out, depth);
-        out.Put(">\n");
-        NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, out, depth + 1);
-        Children(request, def.wrappedCount, def.members.size(), out, depth + 1);
-        PutTag(out, schema::PaddedTag("</" + name + ">\n"), depth);
+        to = StartTag(request, schema::PaddedTag("<" + name + ">"), requestId, to, out, depth);
+        to = Put(to, out, ">\n");
+        to = NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, to, out, depth + 1);
+        to = Children(request, def.wrappedCount, def.members.size(), to, out, depth + 1);
+        return PutTag(to, out, schema::PaddedTag("</" + name + ">\n"), depth);
     }
 
-    static void Attributes(const Object& o, TextSink& out) {
-        if (!o.spec_->def->hasAttributes) return;
+    static char* Attributes(const Object& o, char* to, TextSink& out) {
+        if (!o.spec_->def->hasAttributes) return to;
         for (std::uint32_t left = o.count_.present; left; left &= left - 1) {
             const Object* child = o.word_.table[std::countr_zero(left)];
             if (!child->spec_->attribute || child->flags_.state != Object::State::Set) continue;
-            out.Put(' ');
-            out.Put(child->spec_->element);
-            out.Put("=\"");
-            PutEscaped(out, child->CurrentText(), false);
-            out.Put('"');
+            to = Put(to, out, " ");
+            to = Put(to, out, child->spec_->element);
+            to = Put(to, out, "=\"");
+            to = PutEscaped(to, out, child->CurrentText(), false);
+            to = Put(to, out, "\"");
         }
+        return to;
     }
 
-    // Writes the members in [from, to) of a container that are elements; whether there were any.
-    static bool Children(const Object& o, std::size_t from, std::size_t to, TextSink& out,
-                         int depth) {
-        bool any = false;
-        for (std::uint32_t left = o.count_.present & SlotsBelow(to) & ~SlotsBelow(from); left;
+    // Writes the members in [from, to) of a container that are elements; the end of the text is
+    // left where it was when there were none.
+    static char* Children(const Object& o, std::size_t from, std::size_t until, char* to,
+                          TextSink& out, int depth) {
+        for (std::uint32_t left = o.count_.present & SlotsBelow(until) & ~SlotsBelow(from); left;
              left &= left - 1) {
             const Object* child = o.word_.table[std::countr_zero(left)];
             if (IsElement(*child)) {
                 // Most members are values, written here without a call.
                 if (child->spec_->kind == Kind::Value) {
-                    WriteValue(*child, out, depth);
+                    to = WriteValue(*child, to, out, depth);
                 } else {
-                    Write(*child, out, depth);
+                    to = Write(*child, to, out, depth);
                 }
-                any = true;
             }
         }
-        return any;
+        return to;
     }
 
     // `open` is the start tag ("<Name>"), written up to its attributes; `close` the end tag
     // ("</Name>\n").
-    static void StartTag(const Object& o, const schema::PaddedTag& open,
-                         std::string_view requestId, TextSink& out, int depth) {
-        PutTag(out, open, depth, 1);
+    static char* StartTag(const Object& o, const schema::PaddedTag& open,
+                          std::string_view requestId, char* to, TextSink& out, int depth) {
+        to = PutTag(to, out, open, depth, 1);
         if (!requestId.empty()) {
-            out.Put(" requestID=\"");
-            PutEscaped(out, requestId, false);
-            out.Put('"');
+            to = Put(to, out, " requestID=\"");
+            to = PutEscaped(to, out, requestId, false);
+            to = Put(to, out, "\"");
         }
-        Attributes(o, out);
+        return Attributes(o, to, out);
     }
 
-    // <Name attributes>members [from, to)</Name>, or <Name attributes/> when none is an element.
-    static void Element(const Object& o, const schema::PaddedTag& open,
-                        const schema::PaddedTag& close, std::string_view requestId,
-                        std::size_t from, std::size_t to, TextSink& out, int depth) {
-        StartTag(o, open, requestId, out, depth);
-        const std::size_t end = out.Mark();
-        out.Put(">\n");
-        if (!Children(o, from, to, out, depth + 1)) {
-            out.CutTo(end);  // nothing was written after the start tag
-            out.Put("/>\n");
-            return;
-        }
-        PutTag(out, close, depth);
+    // <Name attributes>members [from, until)</Name>, or <Name attributes/> when none is an
+    // element.
+    static char* Element(const Object& o, const schema::PaddedTag& open,
+                         const schema::PaddedTag& close, std::string_view requestId,
+                         std::size_t from, std::size_t until, char* to, TextSink& out,
+                         int depth) {
+        to = StartTag(o, open, requestId, to, out, depth);
+        char* const children = Put(to, out, ">\n");
+        char* const end = Children(o, from, until, children, out, depth + 1);
+        // Whatever writes makes room first, so the end is where the children began only when
+        // none was written.
+        if (end == children) return Put(end - 2, out, "/>\n");
+        return PutTag(end, out, close, depth);
     }
 
     // An element of a request (or its wrapper), which has no tags made for it.
-    static void NamedElement(const Object& o, std::string_view name, std::string_view requestId,
-                             std::size_t from, std::size_t to, TextSink& out, int depth) {
+    static char* NamedElement(const Object& o, std::string_view name, std::string_view requestId,
+                              std::size_t from, std::size_t until, char* to, TextSink& out,
+                              int depth) {
         const std::string text(name);
-        Element(o, schema::PaddedTag("<" + text + ">"), schema::PaddedTag("</" + text + ">\n"),
-                requestId, from, to, out, depth);
+        return Element(o, schema::PaddedTag("<" + text + ">"),
+                       schema::PaddedTag("</" + text + ">\n"), requestId, from, until, to, out,
+                       depth);
     }
 
-    static void WriteValue(const Object& o, TextSink& out, int depth) {
-        if (o.flags_.state == Object::State::Unset) return;
-        PutTag(out, o.spec_->openTag, depth);
+    static char* WriteValue(const Object& o, char* to, TextSink& out, int depth) {
+        if (o.flags_.state == Object::State::Unset) return to;
+        to = PutTag(to, out, o.spec_->openTag, depth);
         if (o.flags_.state == Object::State::Set) {
             if (o.flags_.held == Object::Held::Text) {
                 // Text kept for a number, date or Boolean is its written form.
                 const bool readable = o.flags_.inArena;
                 if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
-                    PutEscaped(out, o.HeldText(), readable);
+                    to = PutEscaped(to, out, o.HeldText(), readable);
                 } else if (readable) {
-                    out.PutPadded(o.HeldText());
+                    to = PutPadded(to, out, o.HeldText());
                 } else {
-                    out.Put(o.HeldText());
+                    to = Put(to, out, o.HeldText());
                 }
             } else {
                 // Numbers, Booleans and enumeration names have nothing to escape.
-                out.Append([&](std::string& text) {
+                to = out.Append(to, [&](std::string& text) {
                     AppendMemberText(text, *o.spec_, o.HeldValue());
                 });
             }
         }
-        out.PutPadded(o.spec_->closeTag.Tag());
+        return PutPadded(to, out, o.spec_->closeTag.Tag());
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.
@@ -459,13 +485,13 @@ struct ObjectIoDetail {
 
 void ObjectIo::Write(const Object& o, std::string& out, int depth) {
     TextSink sink(out);
-    ObjectIoDetail::Write(o, sink, depth);
+    sink.Finish(ObjectIoDetail::Write(o, sink.Start(), sink, depth));
 }
 
 void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, std::string& out,
                             int depth) {
     TextSink sink(out);
-    ObjectIoDetail::WriteRequest(request, requestId, sink, depth);
+    sink.Finish(ObjectIoDetail::WriteRequest(request, requestId, sink.Start(), sink, depth));
 }
 
 std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope,
