@@ -116,16 +116,24 @@ inline char* Put(char* to, TextSink& out, std::string_view piece) {
     return to + piece.size();
 }
 
-// A piece followed by schema::PaddedTag::kSlack bytes that may be read: copied in whole 16-byte
-// moves, with no call for the copy of a few bytes; the room's slack takes what they write past
-// its end.
+// A piece followed by bytes that may be read, copied in whole 16-byte moves with no call for the
+// copy of a few bytes: the first kFirst bytes in one go (as many may be read from the piece's
+// start however short it is), then 16 at a time. The room's slack takes what they write past its
+// end.
+template <std::size_t kFirst>
 inline char* PutPadded(char* to, TextSink& out, std::string_view piece) {
-    static_assert(schema::PaddedTag::kSlack >= 16 && TextSink::kSlack >= 16);
+    static_assert(kFirst % 16 == 0 && kFirst <= TextSink::kSlack);
     to = out.Room(to, piece.size());
-    for (std::size_t at = 0; at < piece.size(); at += 16) {
+    std::memcpy(to, piece.data(), kFirst);
+    for (std::size_t at = kFirst; at < piece.size(); at += 16) {
         std::memcpy(to + at, piece.data() + at, 16);
     }
     return to + piece.size();
+}
+
+// A text kept in the arena, which may be read 16 bytes past its end.
+inline char* PutArenaText(char* to, TextSink& out, std::string_view text) {
+    return PutPadded<0>(to, out, text);
 }
 
 char* Spaces(char* to, TextSink& out, std::size_t count) {
@@ -152,7 +160,9 @@ inline char* PutTag(char* to, TextSink& out, const schema::PaddedTag& tag, int d
     }
     std::string_view piece = tag.Indented(indent);
     piece.remove_suffix(drop);
-    return PutPadded(to, out, piece);
+    // However short, an indented tag and the slack behind it fill two blocks.
+    static_assert(schema::PaddedTag::kSlack >= 32);
+    return PutPadded<32>(to, out, piece);
 }
 
 char* PutCharacterReference(char* to, TextSink& out, char32_t code) {
@@ -303,8 +313,7 @@ struct ObjectIoDetail {
         }
         // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
         const std::string name(def.name);
-        to = StartTag(request, schema::PaddedTag("<" + name + ">"), requestId, to, out, depth);
-        to = Put(to, out, ">\n");
+        to = StartTag(request, schema::PaddedTag("<" + name + ">\n"), requestId, to, out, depth);
         to = NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, to, out, depth + 1);
         to = Children(request, def.wrappedCount, def.members.size(), to, out, depth + 1);
         return PutTag(to, out, schema::PaddedTag("</" + name + ">\n"), depth);
@@ -343,17 +352,18 @@ struct ObjectIoDetail {
         return to;
     }
 
-    // `open` is the start tag ("<Name>"), written up to its attributes; `close` the end tag
-    // ("</Name>\n").
+    // `open` is the start tag's line ("<Name>\n"), written with the attributes and requestID
+    // there are; `close` the end tag's ("</Name>\n").
     static char* StartTag(const Object& o, const schema::PaddedTag& open,
                           std::string_view requestId, char* to, TextSink& out, int depth) {
-        to = PutTag(to, out, open, depth, 1);
+        if (requestId.empty() && !o.spec_->def->hasAttributes) return PutTag(to, out, open, depth);
+        to = PutTag(to, out, open, depth, 2);
         if (!requestId.empty()) {
             to = Put(to, out, " requestID=\"");
             to = PutEscaped(to, out, requestId, false);
             to = Put(to, out, "\"");
         }
-        return Attributes(o, to, out);
+        return Put(Attributes(o, to, out), out, ">\n");
     }
 
     // <Name attributes>members [from, until)</Name>, or <Name attributes/> when none is an
@@ -362,8 +372,7 @@ struct ObjectIoDetail {
                          const schema::PaddedTag& close, std::string_view requestId,
                          std::size_t from, std::size_t until, char* to, TextSink& out,
                          int depth) {
-        to = StartTag(o, open, requestId, to, out, depth);
-        char* const children = Put(to, out, ">\n");
+        char* const children = StartTag(o, open, requestId, to, out, depth);
         char* const end = Children(o, from, until, children, out, depth + 1);
         // Whatever writes makes room first, so the end is where the children began only when
         // none was written.
@@ -376,7 +385,7 @@ struct ObjectIoDetail {
                               std::size_t from, std::size_t until, char* to, TextSink& out,
                               int depth) {
         const std::string text(name);
-        return Element(o, schema::PaddedTag("<" + text + ">"),
+        return Element(o, schema::PaddedTag("<" + text + ">\n"),
                        schema::PaddedTag("</" + text + ">\n"), requestId, from, until, to, out,
                        depth);
     }
@@ -391,7 +400,7 @@ struct ObjectIoDetail {
                 if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
                     to = PutEscaped(to, out, o.HeldText(), readable);
                 } else if (readable) {
-                    to = PutPadded(to, out, o.HeldText());
+                    to = PutArenaText(to, out, o.HeldText());
                 } else {
                     to = Put(to, out, o.HeldText());
                 }
@@ -402,7 +411,7 @@ struct ObjectIoDetail {
                 });
             }
         }
-        return PutPadded(to, out, o.spec_->closeTag.Tag());
+        return PutTag(to, out, o.spec_->closeTag, 0);
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.

@@ -155,6 +155,7 @@ int ParseNumber(std::string_view text) {
 void SetTags(Member& m) {
     std::string tag;
     m.openTag = PaddedTag(tag.assign(1, '<').append(m.element).append(1, '>'));
+    if (m.kind == Kind::Aggregate) m.openTag = PaddedTag(tag.append(1, '\n'));
     m.closeTag = PaddedTag(tag.assign("</").append(m.element).append(">\n"));
 }
 

@@ -61,7 +61,7 @@ struct Definition;
 class PaddedTag {
 public:
     static constexpr std::size_t kIndent = 64;
-    static constexpr std::size_t kSlack = 16;
+    static constexpr std::size_t kSlack = 32;
 
     explicit PaddedTag(std::string_view tag = {});
     // The tag behind `indent` spaces (at most kIndent).
@@ -87,7 +87,9 @@ struct Member {
     const Definition* def = nullptr;  // aggregates, choices, groups, requests; a list's item def
     const Member* item = nullptr;     // lists: one item
     int objectType = 0;
-    PaddedTag openTag;   // "<Desc>", made once for the writer
+    // Made once for the writer: a value's start tag ("<Desc>"), or an aggregate's with the end of
+    // its line ("<ItemRef>\n"), since its members follow on lines of their own.
+    PaddedTag openTag;
     PaddedTag closeTag;  // "</Desc>\n"
 };
 
