@@ -93,8 +93,9 @@ public:
 
 private:
     // Room made at a time beyond what is asked: small enough that clearing it leaves it in the
-    // nearest cache for the pieces copied into it.
-    static constexpr std::size_t kAhead = 4096;
+    // nearest cache for the pieces copied into it, and that the C library clears it with vector
+    // stores; from 2 KiB on it uses a string instruction, which measured a fifth slower overall.
+    static constexpr std::size_t kAhead = 1024;
 
     char* Grow(char* to, std::size_t count) {
         // Within the reserved capacity, resizing only clears the new room; beyond it the string
