@@ -354,10 +354,19 @@ struct ObjectIoDetail {
     }
 
     // `open` is the start tag's line ("<Name>\n"), written with the attributes and requestID
-    // there are; `close` the end tag's ("</Name>\n").
+    // there are; `close` the end tag's ("</Name>\n"). Most elements have neither, and their start
+    // tag's line is one piece.
     static char* StartTag(const Object& o, const schema::PaddedTag& open,
                           std::string_view requestId, char* to, TextSink& out, int depth) {
-        if (requestId.empty() && !o.spec_->def->hasAttributes) return PutTag(to, out, open, depth);
+        if (requestId.empty() && !o.spec_->def->hasAttributes) [[likely]]
+            return PutTag(to, out, open, depth);
+        return StartTagWithAttributes(o, open, requestId, to, out, depth);
+    }
+
+    [[gnu::cold]] static char* StartTagWithAttributes(const Object& o,
+                                                      const schema::PaddedTag& open,
+                                                      std::string_view requestId, char* to,
+                                                      TextSink& out, int depth) {
         to = PutTag(to, out, open, depth, 2);
         if (!requestId.empty()) {
             to = Put(to, out, " requestID=\"");
