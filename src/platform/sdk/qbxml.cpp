@@ -208,62 +208,79 @@ std::size_t PlainBytes(Block bytes, std::size_t count) {
     return count;
 }
 
-// Puts `text` escaped for element content or an attribute value: the five XML specials as
-// entities, a carriage return and every character beyond ASCII as character references, and
-// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD. `readable`:
-// the text is followed by 16 bytes that may be read.
-char* PutEscaped(char* to, TextSink& out, std::string_view text, bool readable) {
+// Copies the bytes at the start of `text` that need no escaping to `to`, where room is made for
+// all of the text; how many there were. Sixteen bytes at a time are copied whole and looked at:
+// what follows the first byte to escape is written over. `readable`: the text is followed by 16
+// bytes that may be read.
+inline std::size_t CopyPlain(char* to, std::string_view text, bool readable) {
     std::size_t i = 0;
     while (i < text.size()) {
-        // Sixteen bytes at a time are copied whole and looked at; the cursor moves past the
-        // plain ones, so what follows the first byte to escape is written over.
-        to = out.Room(to, text.size() - i);
-        std::size_t count = 0;
-        std::size_t plain = 0;
-        do {
-            count = std::min(kBlockSize, text.size() - i);
-            const Block bytes = LoadBlock(text.data() + i, count, readable);
-            std::memcpy(to, &bytes, kBlockSize);
-            plain = PlainBytes(bytes, count);
-            to += plain;
-            i += plain;
-        } while (plain == count && i < text.size());
-        if (plain == count) break;
+        const std::size_t count = std::min(kBlockSize, text.size() - i);
+        const Block bytes = LoadBlock(text.data() + i, count, readable);
+        std::memcpy(to + i, &bytes, kBlockSize);
+        const std::size_t plain = PlainBytes(bytes, count);
+        i += plain;
+        if (plain < count) break;
+    }
+    return i;
+}
+
+// PutEscaped from a byte that may need escaping on.
+[[gnu::noinline]] char* PutEscapedRest(char* to, TextSink& out, std::string_view text,
+                                       bool readable) {
+    std::size_t i = 0;
+    while (i < text.size()) {
         const unsigned char u = static_cast<unsigned char>(text[i]);
-        if (u == '\t' || u == '\n') {
-            ++to;  // already copied
-            ++i;
-            continue;
-        }
         if (u >= 0x80) {
             to = PutCharacterReference(to, out, DecodeUtf8(text, i));
-            continue;
+        } else {
+            ++i;
+            switch (u) {
+                case '\t':
+                case '\n':
+                    to = Put(to, out, {text.data() + i - 1, 1});
+                    break;
+                case '&':
+                    to = Put(to, out, "&amp;");
+                    break;
+                case '<':
+                    to = Put(to, out, "&lt;");
+                    break;
+                case '>':
+                    to = Put(to, out, "&gt;");
+                    break;
+                case '"':
+                    to = Put(to, out, "&quot;");
+                    break;
+                case '\'':
+                    to = Put(to, out, "&apos;");
+                    break;
+                case '\r':
+                    to = Put(to, out, "&#13;");
+                    break;  // a raw CR would come back as LF
+                default:
+                    to = PutCharacterReference(to, out, kReplacement);  // XML cannot carry it
+            }
         }
-        ++i;
-        switch (u) {
-            case '&':
-                to = Put(to, out, "&amp;");
-                break;
-            case '<':
-                to = Put(to, out, "&lt;");
-                break;
-            case '>':
-                to = Put(to, out, "&gt;");
-                break;
-            case '"':
-                to = Put(to, out, "&quot;");
-                break;
-            case '\'':
-                to = Put(to, out, "&apos;");
-                break;
-            case '\r':
-                to = Put(to, out, "&#13;");
-                break;  // a raw CR would come back as LF
-            default:
-                to = PutCharacterReference(to, out, kReplacement);  // XML cannot carry it
-        }
+        to = out.Room(to, text.size() - i);
+        const std::size_t plain = CopyPlain(to, text.substr(i), readable);
+        to += plain;
+        i += plain;
     }
     return to;
+}
+
+// Puts `text` escaped for element content or an attribute value: the five XML specials as
+// entities, a carriage return and every character beyond ASCII as character references, and
+// characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD. Most texts
+// have nothing to escape and are settled here. `readable`: the text is followed by 16 bytes that
+// may be read.
+inline char* PutEscaped(char* to, TextSink& out, std::string_view text, bool readable) {
+    to = out.Room(to, text.size());
+    const std::size_t plain = CopyPlain(to, text, readable);
+    if (plain == text.size()) [[likely]]
+        return to + plain;
+    return PutEscapedRest(to + plain, out, text.substr(plain), readable);
 }
 
 }  // namespace
