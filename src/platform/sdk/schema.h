@@ -57,7 +57,8 @@ struct Enumeration {
 struct Definition;
 
 // A tag as the writer copies it: behind kIndent spaces, so that an indent and its tag are one
-// piece, and followed by kSlack bytes that a copy in whole 16-byte moves may read.
+// piece, and followed by kSlack bytes that a copy in whole 16-byte moves may read: enough that
+// any indented tag, however short, is two whole moves.
 class PaddedTag {
 public:
     static constexpr std::size_t kIndent = 64;
