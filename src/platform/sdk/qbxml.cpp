@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -175,7 +176,7 @@ char* PutCharacterReference(char* to, TextSink& out, char32_t code) {
     return to;
 }
 
-// Sixteen bytes compared at once, as the compiler's vector type (SSE2 on x86-64, NEON on Arm).
+// Sixteen bytes compared at once, as the compiler's vector type over SSE2 (x86-64's baseline).
 using Block = signed char __attribute__((vector_size(16)));
 constexpr std::size_t kBlockSize = sizeof(Block);
 
@@ -196,16 +197,13 @@ Block LoadBlock(const char* at, std::size_t count, bool readable) {
 // through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
 // `count` when none does, as with most values.
 std::size_t PlainBytes(Block bytes, std::size_t count) {
-    constexpr Block kLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const Block flagged = ((bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
-                           (bytes == '"') | (bytes == '\'')) &
-                          (kLane < static_cast<signed char>(count));
-    std::uint64_t halves[2];  // byte i of the block is byte i % 8 of halves[i / 8]
-    std::memcpy(halves, &flagged, sizeof halves);
-    static_assert(std::endian::native == std::endian::little);
-    if (halves[0]) return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
-    if (halves[1]) return 8 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
-    return count;
+    const Block flagged = (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
+                          (bytes == '"') | (bytes == '\'');
+    // A bit per byte, in order; those of the bytes past `count` are dropped.
+    const unsigned bits =
+        static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flagged))) &
+        ((1u << count) - 1);
+    return bits ? static_cast<std::size_t>(std::countr_zero(bits)) : count;
 }
 
 // Copies the bytes at the start of `text` that need no escaping to `to`, where room is made for
@@ -397,8 +395,7 @@ struct ObjectIoDetail {
     // element.
     static char* Element(const Object& o, const schema::PaddedTag& open,
                          const schema::PaddedTag& close, std::string_view requestId,
-                         std::size_t from, std::size_t until, char* to, TextSink& out,
-                         int depth) {
+                         std::size_t from, std::size_t until, char* to, TextSink& out, int depth) {
         char* const children = StartTag(o, open, requestId, to, out, depth);
         char* const end = Children(o, from, until, children, out, depth + 1);
         // Whatever writes makes room first, so the end is where the children began only when
