@@ -382,6 +382,25 @@ TEST(SdkResponses, KeepTheirText) {
     EXPECT_EQ(ResponseMsgSet::FromXMLString(text)->ToXMLString(), text);
 }
 
+// A record's values are viewed where they lie in the answer, with nothing readable past them, and
+// an aggregate may come without members: written back, both are as they came.
+TEST(SdkResponses, ARecordIsWrittenBackAsItCameEmptyAggregatesIncluded) {
+    const auto set = ResponseMsgSet::FromXMLString(Document(Answer(
+        "InvoiceModRs",
+        "<InvoiceRet><TxnID>T-1</TxnID><EditSequence>7</EditSequence>"
+        "<CustomerRef><FullName>Smith &amp; Sons: \"Caf\xC3\xA9\"</FullName></CustomerRef>"
+        "<ShipMethodRef></ShipMethodRef></InvoiceRet>")));
+    EXPECT_EQ(OnlyResponse(set).Detail()->ToXMLString(),
+              "<InvoiceRet>\n"
+              "  <TxnID>T-1</TxnID>\n"
+              "  <EditSequence>7</EditSequence>\n"
+              "  <CustomerRef>\n"
+              "    <FullName>Smith &amp; Sons: &quot;Caf&#233;&quot;</FullName>\n"
+              "  </CustomerRef>\n"
+              "  <ShipMethodRef/>\n"
+              "</InvoiceRet>\n");
+}
+
 TEST(SdkResponses, AKeptMemberNameFindsTheMemberOnEveryKindOfObject) {
     // One name used over the lines of every kind in turn, and back: each kind's own member.
     MemberName txn_line_id("TxnLineID");
