@@ -284,9 +284,12 @@ inline char* PutEscaped(char* to, TextSink& out, std::string_view text, bool rea
 }  // namespace
 
 struct ObjectIoDetail {
-    // The slots below `end` as bits.
-    static std::uint32_t SlotsBelow(std::size_t end) {
-        return end >= schema::kMostMembers ? ~std::uint32_t{0} : (std::uint32_t{1} << end) - 1;
+    // Members of a container chosen by slot, a bit each.
+    using Slots = std::uint32_t;
+    static constexpr Slots kAllSlots = ~Slots{0};
+    // The slots below `end`.
+    static Slots SlotsBelow(std::size_t end) {
+        return end >= schema::kMostMembers ? kAllSlots : (Slots{1} << end) - 1;
     }
 
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
@@ -304,8 +307,7 @@ struct ObjectIoDetail {
                 return to;
             case Kind::Aggregate:
                 if (!o.hasContent_) return to;
-                return Element(o, m.openTag, m.closeTag, {}, 0, m.def->members.size(), to, out,
-                               depth);
+                return Element(o, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
             case Kind::Choice:
                 if (o.selected_ >= 0) {
                     const Object* chosen = o.MemberAt(static_cast<std::size_t>(o.selected_));
@@ -313,7 +315,7 @@ struct ObjectIoDetail {
                 }
                 return to;
             case Kind::Group:
-                return Children(o, 0, m.def->members.size(), to, out, depth);
+                return Children(o, kAllSlots, to, out, depth);
             case Kind::Request:
                 return WriteRequest(o, {}, to, out, depth);
         }
@@ -324,14 +326,14 @@ struct ObjectIoDetail {
                               TextSink& out, int depth) {
         const schema::Definition& def = *request.spec_->def;
         if (def.wrapper.empty()) {
-            return NamedElement(request, def.name, requestId, 0, def.members.size(), to, out,
-                                depth);
+            return NamedElement(request, def.name, requestId, kAllSlots, to, out, depth);
         }
         // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
         const std::string name(def.name);
         to = StartTag(request, schema::PaddedTag("<" + name + ">\n"), requestId, to, out, depth);
-        to = NamedElement(request, def.wrapper, {}, 0, def.wrappedCount, to, out, depth + 1);
-        to = Children(request, def.wrappedCount, def.members.size(), to, out, depth + 1);
+        const Slots wrapped = SlotsBelow(def.wrappedCount);
+        to = NamedElement(request, def.wrapper, {}, wrapped, to, out, depth + 1);
+        to = Children(request, ~wrapped, to, out, depth + 1);
         return PutTag(to, out, schema::PaddedTag("</" + name + ">\n"), depth);
     }
 
@@ -349,12 +351,10 @@ struct ObjectIoDetail {
         return to;
     }
 
-    // Writes the members in [from, to) of a container that are elements; the end of the text is
-    // left where it was when there were none.
-    static char* Children(const Object& o, std::size_t from, std::size_t until, char* to,
-                          TextSink& out, int depth) {
-        for (std::uint32_t left = o.count_.present & SlotsBelow(until) & ~SlotsBelow(from); left;
-             left &= left - 1) {
+    // Writes the members in `slots` of a container that are elements; the end of the text is left
+    // where it was when there were none.
+    static char* Children(const Object& o, Slots slots, char* to, TextSink& out, int depth) {
+        for (Slots left = o.count_.present & slots; left; left &= left - 1) {
             const Object* child = o.word_.table[std::countr_zero(left)];
             if (IsElement(*child)) {
                 // Most members are values, written here without a call.
@@ -391,13 +391,13 @@ struct ObjectIoDetail {
         return Put(Attributes(o, to, out), out, ">\n");
     }
 
-    // <Name attributes>members [from, until)</Name>, or <Name attributes/> when none is an
+    // <Name attributes>the members in `slots`</Name>, or <Name attributes/> when none is an
     // element.
     static char* Element(const Object& o, const schema::PaddedTag& open,
-                         const schema::PaddedTag& close, std::string_view requestId,
-                         std::size_t from, std::size_t until, char* to, TextSink& out, int depth) {
+                         const schema::PaddedTag& close, std::string_view requestId, Slots slots,
+                         char* to, TextSink& out, int depth) {
         char* const children = StartTag(o, open, requestId, to, out, depth);
-        char* const end = Children(o, from, until, children, out, depth + 1);
+        char* const end = Children(o, slots, children, out, depth + 1);
         // Whatever writes makes room first, so the end is where the children began only when
         // none was written.
         if (end == children) return Put(end - 2, out, "/>\n");
@@ -406,12 +406,10 @@ struct ObjectIoDetail {
 
     // An element of a request (or its wrapper), which has no tags made for it.
     static char* NamedElement(const Object& o, std::string_view name, std::string_view requestId,
-                              std::size_t from, std::size_t until, char* to, TextSink& out,
-                              int depth) {
+                              Slots slots, char* to, TextSink& out, int depth) {
         const std::string text(name);
         return Element(o, schema::PaddedTag("<" + text + ">\n"),
-                       schema::PaddedTag("</" + text + ">\n"), requestId, from, until, to, out,
-                       depth);
+                       schema::PaddedTag("</" + text + ">\n"), requestId, slots, to, out, depth);
     }
 
     static char* WriteValue(const Object& o, char* to, TextSink& out, int depth) {
