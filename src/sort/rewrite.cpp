@@ -147,7 +147,7 @@ public:
 
     void Sorted(const LineFields& old, int position) {
         services::ErrorState& err = services::errorState();
-        err.whereat = "DBG, Calc";
+        SetBreadcrumb(err.whereat, "DBG, Calc");
         CheckWritable(old, position);
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
@@ -170,9 +170,9 @@ public:
         if (old.Desc.empty()) line[desc_].SetEmpty();
         if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
         if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
-        err.whereat = "DBG, DEs";
+        SetBreadcrumb(err.whereat, "DBG, DEs");
         out.cfData = KeepCarriedFields(old.CustomFields);
-        err.whereat = "DBG, After Appeneds";
+        SetBreadcrumb(err.whereat, "DBG, After Appeneds");
         written_.push_back(std::move(out));
     }
 
@@ -414,7 +414,7 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                 CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
                 txn.CurLineObj = plan.Lines[static_cast<size_t>(position)];
-                services::errorState().whereat = "DBG, After DIFPLUN";
+                SetBreadcrumb(services::errorState().whereat, "DBG, After DIFPLUN");
                 for (int n = 0; n < before; ++n) writer.Blank();
                 if (writer.IsPartlyInvoiced(txn.CurLineObj)) {
                     writer.Kept(*txn.CurOrLineObj);
