@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -137,8 +138,12 @@ public:
         char* at = std::end(text_);
         *--at = '\t';
         auto rest = static_cast<unsigned>(position);
-        for (int digits = 0; digits < PositionDigits || rest != 0; ++digits, rest /= 10)
+        const auto digit = [&] {
             *--at = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        };
+        for (int digits = 0; digits < PositionDigits; ++digits) digit();
+        while (rest != 0) digit();
         *--at = '\t';
         start_ = at;
     }
@@ -192,6 +197,7 @@ void LineReader::Read(const sdk::Object& line, LineFields& fields) {
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);
+        if (list) fields.CustomFields.reserve(static_cast<size_t>(list->Count()));
         for (int i = 0; list && i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
             fields.CustomFields.push_back({std::string(ValueText(field->Find(customFieldName_))),
@@ -549,14 +555,9 @@ namespace {
 void SetLineBreadcrumb(std::string& whereat, size_t line) {
     constexpr std::string_view Words = "DBG, Line ";
     char text[Words.size() + 20];  // the most digits a size_t takes
-    char* const end = std::end(text);
-    char* at = end;
-    do {
-        *--at = static_cast<char>('0' + line % 10);
-    } while ((line /= 10) != 0);
-    at -= Words.size();
-    std::copy(Words.begin(), Words.end(), at);
-    SetBreadcrumb(whereat, {at, static_cast<size_t>(end - at)});
+    std::copy(Words.begin(), Words.end(), text);
+    const char* const end = std::to_chars(text + Words.size(), std::end(text), line).ptr;
+    SetBreadcrumb(whereat, {text, static_cast<size_t>(end - text)});
 }
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
