@@ -175,14 +175,8 @@ LineReader::LineReader() {
             members_.push_back({i, members[i].field, {members[i].read, members[i].read_inner}});
 }
 
-std::string_view LineReader::ValueText(const sdk::Object* value) {
-    if (!value) return {};
-    try {
-        if (const std::optional<std::string_view> text = value->HeldTextView()) return *text;
-    } catch (const std::exception&) {
-        return {};  // no value member: as GetQBValue gives it
-    }
-    return written_.emplace_back(qb::GetQBValue(value, true));
+std::string_view LineReader::WrittenText(const sdk::Object& value) {
+    return written_.emplace_back(qb::GetQBValue(&value, true));
 }
 
 void LineReader::Read(const sdk::Object& line, LineFields& fields) {
@@ -393,8 +387,9 @@ EntryBuilder::EntryBuilder(const SortSettings& settings, std::string prev_item_n
     for (int box = 0; box < SortFieldBoxes; ++box) {
         const std::string& box_text = settings.criteria[box];
         if (box_text.empty()) continue;
-        const auto row = std::find_if(std::begin(CriterionRows), std::end(CriterionRows),
-                                      [&](const CriterionRow& r) { return r.box_text == box_text; });
+        const auto row =
+            std::find_if(std::begin(CriterionRows), std::end(CriterionRows),
+                         [&](const CriterionRow& r) { return r.box_text == box_text; });
         Rows[box] = row != std::end(CriterionRows) ? row : &CustomFieldCriterion;
     }
 }

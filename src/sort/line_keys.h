@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +67,19 @@ public:
     std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
 
 private:
-    std::string_view ValueText(const sdk::Object* value);
+    // A value's text as qb::GetQBValue gives it: mostly a view of the text the tree holds, which
+    // every member of every line asks for, so that much is inline.
+    std::string_view ValueText(const sdk::Object* value) {
+        if (!value) return {};
+        try {
+            if (const std::optional<std::string_view> text = value->HeldTextView()) return *text;
+        } catch (const std::exception&) {
+            return {};  // no value member: as GetQBValue gives it
+        }
+        return WrittenText(*value);
+    }
+    // A value kept in another form than its text, written out.
+    std::string_view WrittenText(const sdk::Object& value);
 
     // A carried member the open kind's lines have (every one for a form of no sales kind), with
     // its place among all carried members, which its step goes by.

@@ -122,7 +122,8 @@ TEST_P(Adapters, OneAppenderFillsTheListOfTheRequestPendingAtItsFirstGoodAppend)
     const sdk::Object& list = (*txn::keptModRq(c.kind))[row.mod_line_list];
     sort::CurrentTxn& t = sort::currentTxn();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(appender.Append(i == 1 ? sort::LineElement::GroupLine : sort::LineElement::Line));
+        ASSERT_TRUE(
+            appender.Append(i == 1 ? sort::LineElement::GroupLine : sort::LineElement::Line));
         ASSERT_EQ(list.Count(), i + 1);
         EXPECT_EQ(t.NewOrLineMod, list.GetAt(i).get());
     }
