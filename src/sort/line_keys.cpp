@@ -601,7 +601,6 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     };
     std::vector<KeyedLine> keyed;
     keyed.reserve(count);
-    constexpr size_t KeysThatSizeTheBuffer = 32;
     const auto leave_out_unless_sorted = [&](size_t i) {
         if (plan.Roles[i] == LineRole::Sorted) return;
         plan.Fields[i] = {};  // read, perhaps, but not taking part
@@ -631,13 +630,6 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
             const size_t size = keys.size - at;
             keyed.push_back(
                 {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
-            // Once the first lines show how long keys are, the buffer is made for every line
-            // at that length and a quarter more: each doubling of a long transaction's keys
-            // would copy them all and fill as much again with zeros.
-            if (keyed.size() == KeysThatSizeTheBuffer) {
-                const size_t projected = keys.size / KeysThatSizeTheBuffer * count * 5 / 4;
-                if (projected > keys.bytes.size()) keys.bytes.resize(projected);
-            }
             plan.Lines[read.index] = read.line;
             role = LineRole::Sorted;
         });

@@ -595,8 +595,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));
 class LinePlanningOfALongTransaction : public SortTest {};
 
 // A long transaction whose first lines have short keys and the rest long ones, so the keys'
-// buffer, sized by the first lines, grows again; many lines share an item, so runs of keys alike
-// in their first bytes are long. The order must be that of the lines' entry texts.
+// buffer grows while earlier keys are already in it; many lines share an item, so runs of keys
+// alike in their first bytes are long. The order must be that of the lines' entry texts.
 TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
     OpenForm(txn::TxnKind::Invoice);
     const char* const items[] = {"Wicks", "Lamps:Burner", "Lamps:Lamp Oil", "Hardware:Hex bolt"};
