@@ -181,16 +181,25 @@ std::string TakeModifyRequestText() {
 }
 
 bool AppendLineObjects(LineElement element) {
-    const txn::TxnKindRow* row = OpenKind();
-    if (!row) return ModNotSupported();
+    return LineAppender().Append(element);
+}
+
+bool LineAppender::Append(LineElement element) {
+    if (!list_) {
+        row_ = OpenKind();
+        if (!row_) return ModNotSupported();
+    }
     return Adapter("Append Line Objects", [&] {
-        const std::shared_ptr<sdk::Object>& request = txn::keptModRq(row->kind);
-        if (!request)
-            throw platform::RunTimeError(sdk::errnum::ObjectNotSet,
-                                         "Object variable or With block variable not set: no " +
-                                             std::string(row->mod_request) + " was begun");
-        KindMemberNames& names = NamesOf(*row);
-        sdk::Object& appended = (*request)[names.mod_line_list].Append();
+        KindMemberNames& names = NamesOf(*row_);
+        if (!list_) {
+            const std::shared_ptr<sdk::Object>& request = txn::keptModRq(row_->kind);
+            if (!request)
+                throw platform::RunTimeError(sdk::errnum::ObjectNotSet,
+                                             "Object variable or With block variable not set: no " +
+                                                 std::string(row_->mod_request) + " was begun");
+            list_ = &(*request)[names.mod_line_list];
+        }
+        sdk::Object& appended = list_->Append();
         CurrentTxn& t = State();
         t.NewOrLineMod = &appended;
         t.NewLineMod =

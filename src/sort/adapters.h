@@ -69,6 +69,18 @@ std::string TakeModifyRequestText();
 enum class LineElement { Line, GroupLine };
 bool AppendLineObjects(LineElement element = LineElement::Line);
 
+// Appends line elements as AppendLineObjects does, to the modify request pending at its first
+// append, whose line list it finds only then: a rewrite appends an element for every line. Lives
+// no longer than that request.
+class LineAppender {
+public:
+    bool Append(LineElement element = LineElement::Line);
+
+private:
+    const txn::TxnKindRow* row_ = nullptr;
+    sdk::Object* list_ = nullptr;  // the line list of the request, once found
+};
+
 // pTo := the plain line of a returned line element, nullptr for a group line. False for a form of
 // no sales kind, after a notice.
 bool GetLineObjFromOr(const sdk::Object& pFrom, const sdk::Object*& pTo);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -103,9 +104,17 @@ bool IsAscii(std::string_view text) {
     return (bytes & 0x8080808080808080) == 0;
 }
 
-// The characters of `text` as sdk::TextLength counts them: one a byte in ASCII.
+// A text and whether it is all ASCII, found once for both its casing and its length.
+struct Measured {
+    explicit Measured(std::string_view text) : text(text), ascii(IsAscii(text)) {}
+    std::string_view text;
+    bool ascii;
+    // The characters as sdk::TextLength counts them: one a byte in ASCII.
+    size_t Characters() const { return ascii ? text.size() : sdk::TextLength(text); }
+};
+
 size_t Characters(std::string_view text) {
-    return IsAscii(text) ? text.size() : sdk::TextLength(text);
+    return Measured(text).Characters();
 }
 
 // The byte length of the first `chars` characters of text (all of it when shorter).
@@ -124,24 +133,28 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
 // ends with the framed text, an item-name key takes the digits.
 class PositionText {
 public:
+    // Written from its end, the last digit first; a position is never negative.
     explicit PositionText(int position) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, position).ptr;
-        const auto count = static_cast<size_t>(end - digits);
-        const auto width = static_cast<size_t>(PositionDigits);
-        const size_t zeros = count < width ? width - count : 0;
-        text_[0] = '\t';
-        std::fill_n(text_ + 1, zeros, '0');
-        std::copy(digits, end, text_ + 1 + zeros);
-        size_ = zeros + count + 2;
-        text_[size_ - 1] = '\t';
+        char* at = std::end(text_);
+        *--at = '\t';
+        auto rest = static_cast<unsigned>(position);
+        const auto digit = [&] {
+            *--at = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        };
+        for (int digits = 0; digits < PositionDigits; ++digits) digit();
+        while (rest != 0) digit();
+        *--at = '\t';
+        start_ = at;
     }
-    std::string_view Framed() const { return {text_, size_}; }
-    std::string_view Digits() const { return Framed().substr(1, size_ - 2); }
+    std::string_view Framed() const {
+        return {start_, static_cast<size_t>(std::end(text_) - start_)};
+    }
+    std::string_view Digits() const { return Framed().substr(1, Framed().size() - 2); }
 
 private:
-    char text_[24];
-    size_t size_;
+    char text_[16];
+    const char* start_;
 };
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
@@ -154,35 +167,31 @@ const std::string* CustomFieldValueOf(const LineFields& line, const std::string&
 
 // ---- LineReader ----------------------------------------------------------------------------
 
-LineReader::LineReader() : kind_(OpenKind()) {
-    for (const LineMember& member : LineMembers())
-        fieldNames_.emplace_back(member.read, member.read_inner);
+LineReader::LineReader() {
+    const txn::TxnKindRow* kind = OpenKind();
+    const std::span<const LineMember> members = LineMembers();
+    for (unsigned i = 0; i < members.size(); ++i)
+        if (members[i].Of(kind))
+            members_.push_back({i, members[i].field, {members[i].read, members[i].read_inner}});
 }
 
-std::string_view LineReader::ValueText(const sdk::Object* value) {
-    if (!value) return {};
-    try {
-        if (const std::optional<std::string_view> text = value->HeldTextView()) return *text;
-    } catch (const std::exception&) {
-        return {};  // no value member: as GetQBValue gives it
-    }
-    return written_.emplace_back(qb::GetQBValue(value, true));
+std::string_view LineReader::WrittenText(const sdk::Object& value) {
+    return written_.emplace_back(qb::GetQBValue(&value, true));
 }
 
 void LineReader::Read(const sdk::Object& line, LineFields& fields) {
-    const std::span<const LineMember> members = LineMembers();
-    for (unsigned i = 0; i < members.size(); ++i) {
-        if (!members[i].Of(kind_)) continue;
-        LineMemberNames& names = fieldNames_[i];
-        steps_.Run(i, [&] {
+    for (ReadMember& member : members_) {
+        LineMemberNames& names = member.names;
+        steps_.Run(member.index, [&] {
             const sdk::Object* value = line.Find(names.member);
             if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
-            if (value) fields.*members[i].field = ValueText(value);  // else left empty
+            if (value) fields.*member.field = ValueText(value);  // else left empty
         });
     }
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);
+        if (list) fields.CustomFields.reserve(static_cast<size_t>(list->Count()));
         for (int i = 0; list && i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
             fields.CustomFields.push_back({std::string(ValueText(field->Find(customFieldName_))),
@@ -245,7 +254,9 @@ public:
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
-                const size_t run = BlankRun(text, i);
+                // Mostly one blank between words, which needs no search for the run's end.
+                const size_t run =
+                    i + 1 < text.size() && text[i + 1] == ' ' ? BlankRun(text, i) : 1;
                 blanks_ += run;
                 i += run;
                 continue;
@@ -268,6 +279,13 @@ public:
         key_.size += static_cast<size_t>(out - start);
     }
     void Blanks(size_t count) { blanks_ += count; }
+    // The TAB between an entry's keys, the one piece every line has several times.
+    void Tab() {
+        char* const start = Room(BlankRunBytes + 1);
+        char* out = blanks_ > 0 ? EndBlankRun(start, true) : start;
+        *out++ = static_cast<char>(TabByte);
+        key_.size += static_cast<size_t>(out - start);
+    }
     void Finish() {
         if (blanks_ == 0) return;
         char* const start = Room(BlankRunBytes);
@@ -341,8 +359,6 @@ bool SortTextLess(std::string_view a, std::string_view b) {
 
 // ---- EntryBuilder --------------------------------------------------------------------------
 
-namespace {
-
 enum class KeySource { ItemFullName, ItemName, Field, CustomField };
 
 struct CriterionRow {
@@ -366,20 +382,28 @@ constexpr CriterionRow CriterionRows[] = {
 // Any other box text names a custom field of the line.
 constexpr CriterionRow CustomFieldCriterion{"", KeySource::CustomField, nullptr, true};
 
-const CriterionRow& RowOfBox(const std::string& box_text) {
-    for (const CriterionRow& row : CriterionRows)
-        if (row.box_text == box_text) return row;
-    return CustomFieldCriterion;
+EntryBuilder::EntryBuilder(const SortSettings& settings, std::string prev_item_name_key)
+    : settings(settings), PrevItemNameKey(std::move(prev_item_name_key)), Rows{} {
+    for (int box = 0; box < SortFieldBoxes; ++box) {
+        const std::string& box_text = settings.criteria[box];
+        if (box_text.empty()) continue;
+        const auto row =
+            std::find_if(std::begin(CriterionRows), std::end(CriterionRows),
+                         [&](const CriterionRow& r) { return r.box_text == box_text; });
+        Rows[box] = row != std::end(CriterionRows) ? row : &CustomFieldCriterion;
+    }
 }
 
+namespace {
+
 // Appends `text`, its letters upper-cased when asked.
-void AppendCased(std::string& out, std::string_view text, bool upper) {
-    if (upper && !IsAscii(text)) {
-        platform::AppendUpperCase(out, text);
+void AppendCased(std::string& out, const Measured& text, bool upper) {
+    if (upper && !text.ascii) {
+        platform::AppendUpperCase(out, text.text);
         return;
     }
     const size_t start = out.size();
-    out += text;
+    out += text.text;
     if (upper)
         for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c)
             if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
@@ -390,8 +414,9 @@ class EntryTextWriter {
 public:
     explicit EntryTextWriter(std::string& text) : text_(text) {}
     void Text(std::string_view text) { text_ += text; }
-    void Cased(std::string_view text, bool upper) { AppendCased(text_, text, upper); }
+    void Cased(const Measured& text, bool upper) { AppendCased(text_, text, upper); }
     void Blanks(size_t count) { text_.append(count, ' '); }
+    void Tab() { text_ += '\t'; }
     void Finish() {}
 
 private:
@@ -404,10 +429,10 @@ class EntryKeyWriter : public CompactKeyWriter {
 public:
     EntryKeyWriter(KeyBuffer& key, std::string& scratch)
         : CompactKeyWriter(key), scratch_(scratch) {}
-    void Cased(std::string_view text, bool upper) {
-        if (!upper || IsAscii(text)) return Text(text);
+    void Cased(const Measured& text, bool upper) {
+        if (!upper || text.ascii) return Text(text.text);
         scratch_.clear();
-        platform::AppendUpperCase(scratch_, text);
+        platform::AppendUpperCase(scratch_, text.text);
         Text(scratch_);
     }
 
@@ -424,8 +449,8 @@ private:
 template <class Out>
 size_t WriteItemNameKey(EntryBuilder& builder, Out& out, std::string_view name, bool upper,
                         bool inherit, std::string_view position_text) {
-    const std::string_view fitted = name.substr(0, PrefixBytes(name, ItemNameWidth));
-    const size_t chars = Characters(fitted);
+    const Measured fitted(name.substr(0, PrefixBytes(name, ItemNameWidth)));
+    const size_t chars = fitted.Characters();
     const size_t padding = chars < ItemNameWidth ? ItemNameWidth - chars : 0;
     if (!builder.settings.keep_blank_items) {
         out.Cased(fitted, upper);
@@ -457,11 +482,10 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     bool carries_item_name_key = false;
     bool first = true;
     for (int box = 0; box < SortFieldBoxes; ++box) {
-        const std::string& box_text = settings.criteria[box];
-        if (box_text.empty()) continue;
-        const CriterionRow& row = RowOfBox(box_text);
+        if (!builder.Rows[box]) continue;
+        const CriterionRow& row = *builder.Rows[box];
         const bool upper = row.case_rule && !settings.case_sensitive[box];
-        if (!first) out.Text("\t");
+        if (!first) out.Tab();
         first = false;
         size_t chars = 0;  // as sdk::TextLength counts them
         std::string_view text;
@@ -482,12 +506,14 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
                 text = line.*row.field;
                 break;
             case KeySource::CustomField:
-                if (const std::string* value = CustomFieldValueOf(line, box_text)) text = *value;
+                if (const std::string* value = CustomFieldValueOf(line, settings.criteria[box]))
+                    text = *value;
                 break;
         }
         if (!text.empty()) {
-            out.Cased(text, upper);
-            chars = Characters(text);
+            const Measured measured(text);
+            out.Cased(measured, upper);
+            chars = measured.Characters();
         }
         if (chars < KeyWidth) out.Blanks(KeyWidth - chars);
     }
@@ -520,14 +546,13 @@ void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int pos
 
 namespace {
 
-// "DBG, Line <i>", written over the breadcrumb's own buffer in one piece: it changes on every
-// line.
+// "DBG, Line <i>": it changes twice for every line, as a line is read and as it is placed.
 void SetLineBreadcrumb(std::string& whereat, size_t line) {
     constexpr std::string_view Words = "DBG, Line ";
-    char text[Words.size() + 24];
+    char text[Words.size() + 20];  // the most digits a size_t takes
     std::copy(Words.begin(), Words.end(), text);
-    const auto end = std::to_chars(text + Words.size(), std::end(text), line).ptr;
-    whereat.assign(text, end);
+    const char* const end = std::to_chars(text + Words.size(), std::end(text), line).ptr;
+    SetBreadcrumb(whereat, {text, static_cast<size_t>(end - text)});
 }
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
@@ -538,8 +563,11 @@ using KeyHead = std::array<uint64_t, 2>;
 KeyHead HeadOf(std::string_view key) {
     unsigned char bytes[16] = {};
     std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
-    KeyHead head{};
-    for (size_t i = 0; i < sizeof bytes; ++i) head[i / 8] = head[i / 8] << 8 | bytes[i];
+    // Each half read as a big-endian number, whose order is that of its bytes.
+    KeyHead head;
+    std::memcpy(head.data(), bytes, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::little)
+        for (uint64_t& half : head) half = __builtin_bswap64(half);
     return head;
 }
 
@@ -559,7 +587,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     // written where the memory was just touched, not into a table zeroed long before.
     plan.Fields.reserve(count);
     plan.Lines.assign(count, nullptr);
-    EntryBuilder builder{settings, {}};
+    EntryBuilder builder(settings);
     LineReader reader;
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
@@ -576,7 +604,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     const auto leave_out_unless_sorted = [&](size_t i) {
         if (plan.Roles[i] == LineRole::Sorted) return;
         plan.Fields[i] = {};  // read, perhaps, but not taking part
-        err.whereat = "DBG, NExt Line";
+        SetBreadcrumb(err.whereat, "DBG, NExt Line");
     };
     struct ReadLine {
         size_t index;

@@ -8,8 +8,11 @@
 // Values are the package's canonical text, never the user's number format: amounts carry two
 // decimals (12.50), rates and quantities their shortest form (12.5, 10), dates yyyy-mm-dd. Keys
 // and the rewritten lines use the same texts, and numbers compare as text, character by character.
+#include <array>
 #include <cstddef>
 #include <deque>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +67,30 @@ public:
     std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
 
 private:
-    std::string_view ValueText(const sdk::Object* value);
+    // A value's text as qb::GetQBValue gives it: mostly a view of the text the tree holds, which
+    // every member of every line asks for, so that much is inline.
+    std::string_view ValueText(const sdk::Object* value) {
+        if (!value) return {};
+        try {
+            if (const std::optional<std::string_view> text = value->HeldTextView()) return *text;
+        } catch (const std::exception&) {
+            return {};  // no value member: as GetQBValue gives it
+        }
+        return WrittenText(*value);
+    }
+    // A value kept in another form than its text, written out.
+    std::string_view WrittenText(const sdk::Object& value);
 
-    const txn::TxnKindRow* kind_;  // nullptr: a form of no sales kind, every member is tried
+    // A carried member the open kind's lines have (every one for a form of no sales kind), with
+    // its place among all carried members, which its step goes by.
+    struct ReadMember {
+        unsigned index;
+        std::string_view LineFields::*field;
+        LineMemberNames names;
+    };
+
     MemberSteps steps_;
-    std::vector<LineMemberNames> fieldNames_;  // one per carried member
+    std::vector<ReadMember> members_;
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName customFieldList_{"DataExtRetList"};
     sdk::MemberName customFieldName_{"DataExtName"};
@@ -107,7 +129,11 @@ inline constexpr int PositionDigits = 5;
 // padded, TAB-joined; TAB, the position, TAB, the TxnLineID. While blank items are kept,
 // PrevItemNameKey carries the last item-name key from line to line, which a line without an item
 // name inherits; otherwise nothing is inherited and it stays empty.
+struct CriterionRow;  // what a box's criterion text names
+
 struct EntryBuilder {
+    explicit EntryBuilder(const SortSettings& settings, std::string prev_item_name_key = {});
+
     const SortSettings& settings;
     std::string PrevItemNameKey;
     // Kept from line to line, so a run makes them once: the item-name key being made (while
@@ -121,6 +147,9 @@ struct EntryBuilder {
     // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
     // run orders its lines by these keys.
     void AppendSortKey(KeyBuffer& key, const LineFields& line, int position);
+
+    // Each box's criterion, found once for all lines; nullptr for an empty box.
+    std::array<const CriterionRow*, SortFieldBoxes> Rows;
 };
 
 // An entry of the ordering list: the line's position in the line collection.

@@ -32,13 +32,6 @@ void ShowStatus(const std::string& text) {
     StatusLine().text = text;
 }
 
-// Appends an element to the pending request; a failed append has been reported, and writing on
-// would fill the line appended before it, so the run ends.
-sdk::Object& AppendElement(LineElement element) {
-    if (!AppendLineObjects(element)) throw services::ProcedureEnded{};
-    return *currentTxn().NewLineMod;
-}
-
 // A returned text member's text, "" when the element does not carry it (as qb::GetQBValue gives
 // it): a view into the answer's tree, which holds every text it read as text.
 std::string_view TextOf(const sdk::Object* value) {
@@ -118,7 +111,7 @@ public:
         for (unsigned i = 0; i < members.size(); ++i) {
             const LineMember& member = members[i];
             if (!member.Of(kind_)) continue;
-            carried_.push_back({&member, i, {member.write, member.write_inner}});
+            carried_.push_back({member.field, i, {member.write, member.write_inner}});
             if (member.since > version_) tooNew_.push_back(&member);
         }
     }
@@ -147,14 +140,13 @@ public:
 
     void Sorted(const LineFields& old, int position) {
         services::ErrorState& err = services::errorState();
-        err.whereat = "DBG, Calc";
+        SetBreadcrumb(err.whereat, "DBG, Calc");
         CheckWritable(old, position);
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
         RequestLine out{WrittenAs::SortedLine, {}, {}};
         for (Carried& carried : carried_) {
-            const LineMember& write = *carried.member;
-            const std::string_view field = old.*write.field;
+            const std::string_view field = old.*carried.field;
             if (field.empty()) continue;  // an empty value leaves it unset
             LineMemberNames& names = carried.names;
             steps_.Run(carried.index, [&] {
@@ -162,7 +154,7 @@ public:
                 // The value may be cut to the member's length.
                 const std::string_view set =
                     qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
-                if (write.field == &LineFields::ItemFullName) out.ItemFullName = KeepName(set);
+                if (carried.field == &LineFields::ItemFullName) out.ItemFullName = KeepName(set);
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -170,9 +162,9 @@ public:
         if (old.Desc.empty()) line[desc_].SetEmpty();
         if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
         if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
-        err.whereat = "DBG, DEs";
+        SetBreadcrumb(err.whereat, "DBG, DEs");
         out.cfData = KeepCarriedFields(old.CustomFields);
-        err.whereat = "DBG, After Appeneds";
+        SetBreadcrumb(err.whereat, "DBG, After Appeneds");
         written_.push_back(std::move(out));
     }
 
@@ -199,14 +191,22 @@ public:
     }
 
 private:
+    // Appends an element to the pending request; a failed append has been reported, and writing
+    // on would fill the line appended before it, so the run ends.
+    sdk::Object& AppendElement(LineElement element) {
+        if (!appender_.Append(element)) throw services::ProcedureEnded{};
+        return *currentTxn().NewLineMod;
+    }
+
     // A member the open kind's lines carry, with its place among all carried members.
     struct Carried {
-        const LineMember* member;
+        std::string_view LineFields::*field;
         unsigned index;
         LineMemberNames names;
     };
 
     std::vector<RequestLine>& written_;
+    LineAppender appender_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
     MemberSteps steps_;
@@ -414,7 +414,7 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
                 CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
                 txn.CurLineObj = plan.Lines[static_cast<size_t>(position)];
-                services::errorState().whereat = "DBG, After DIFPLUN";
+                SetBreadcrumb(services::errorState().whereat, "DBG, After DIFPLUN");
                 for (int n = 0; n < before; ++n) writer.Blank();
                 if (writer.IsPartlyInvoiced(txn.CurLineObj)) {
                     writer.Kept(*txn.CurOrLineObj);

@@ -3,13 +3,24 @@
 // member the transaction's kind does not have is skipped (the value stays empty) and the run goes
 // on; any other failure is reported with the continue-or-terminate question and ends the run
 // (services::ProcedureEnded, which the run's entries catch).
+#include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/runtime_error.h"
 #include "services/errors.h"
 
 namespace sort {
+
+// Sets the breadcrumb that error reports and trace lines end with (services::ErrorState::whereat)
+// over its own buffer, which holds a run's breadcrumbs once it has held the longest: the sort
+// engine moves it on several times for every line.
+inline void SetBreadcrumb(std::string& whereat, std::string_view words) {
+    whereat.resize(words.size());
+    std::memcpy(whereat.data(), words.data(), words.size());
+}
 
 // The words the sort engine's error messages begin with; the transaction run has its own.
 inline constexpr const char* SortEngineWords = "Do Back Ground Taxes Etc";

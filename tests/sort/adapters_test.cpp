@@ -111,6 +111,26 @@ TEST_P(Adapters, TheModifyRequestIsBegunUnsentAndTakesNewEmptyLineElements) {
     EXPECT_TRUE(simulator->Requests().empty());
 }
 
+// A rewrite appends every line through one appender: it finds the request's line list once, and
+// not before a request is pending.
+TEST_P(Adapters, OneAppenderFillsTheListOfTheRequestPendingAtItsFirstGoodAppend) {
+    Fetch(c.kind, c.ref_number);
+    sort::LineAppender appender;
+    boxes.Expect(AnswerYes, "Append Line Objects Err=91 ");
+    EXPECT_FALSE(appender.Append());
+    ASSERT_TRUE(sort::OrderModSub(sample.txn_id, sample.edit_sequence));
+    const sdk::Object& list = (*txn::keptModRq(c.kind))[row.mod_line_list];
+    sort::CurrentTxn& t = sort::currentTxn();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(
+            appender.Append(i == 1 ? sort::LineElement::GroupLine : sort::LineElement::Line));
+        ASSERT_EQ(list.Count(), i + 1);
+        EXPECT_EQ(t.NewOrLineMod, list.GetAt(i).get());
+    }
+    EXPECT_EQ(t.NewLineMod, &(*t.NewOrLineMod)[row.line_mod]);
+    EXPECT_EQ(boxes.Pending(), 0u);
+}
+
 TEST_P(Adapters, AModifyRequestThatCannotBeBegunIsANotice) {
     Fetch(c.kind, c.ref_number);
     // An EditSequence longer than the member takes makes the builder fail.

@@ -592,6 +592,40 @@ TEST_P(LinePlanning, GivesEachLineItsRoleAndOrdersTheSortedOnes) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, LinePlanning, ::testing::ValuesIn(PlanCases));
 
+class LinePlanningOfALongTransaction : public SortTest {};
+
+// A long transaction whose first lines have short keys and the rest long ones, so the keys'
+// buffer grows while earlier keys are already in it; many lines share an item, so runs of keys
+// alike in their first bytes are long. The order must be that of the lines' entry texts.
+TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
+    OpenForm(txn::TxnKind::Invoice);
+    const char* const items[] = {"Wicks", "Lamps:Burner", "Lamps:Lamp Oil", "Hardware:Hex bolt"};
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        const int pick = (i * 7919) % 97;
+        const std::string desc = i < 40
+                                     ? "d" + std::to_string(pick % 5)
+                                     : "Part number " + std::to_string(pick) + ", zinc plated" +
+                                           std::string(static_cast<size_t>(pick % 30), ' ') + "x";
+        text += Line(std::to_string(i), items[pick % 4], desc);
+    }
+    SortSettings settings;
+    settings.criteria = {"Item Name", "Desc"};
+    const qb::SdkCollection lines = LinesOf(txn::TxnKind::Invoice, text);
+    const sort::LinePlan plan = sort::PlanLines(settings, lines);
+    ASSERT_EQ(plan.OrderingList.size(), 300u);
+    sort::EntryBuilder builder(settings);
+    std::vector<std::string> entries;
+    for (int i = 0; i < 300; ++i) entries.push_back(builder.SortEntry(plan.Fields[i], i));
+    std::vector<int> expected(300);
+    for (int i = 0; i < 300; ++i) expected[i] = i;
+    std::sort(expected.begin(), expected.end(),
+              [&](int a, int b) { return sort::SortTextLess(entries[a], entries[b]); });
+    std::vector<int> order;
+    for (const sort::OrderedLine& entry : plan.OrderingList) order.push_back(entry.Position);
+    EXPECT_EQ(order, expected);
+}
+
 // ---- a line's fields -------------------------------------------------------------------------
 
 class LineFieldReading : public SortTest {};
