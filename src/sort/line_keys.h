@@ -125,12 +125,12 @@ inline constexpr std::size_t ItemNameWidth = 132;  // item-name keys are cut or 
 // The position in entries and item-name keys: five digits order up to 99 999 lines by position.
 inline constexpr int PositionDigits = 5;
 
+struct CriterionRow;  // what a box's criterion text names
+
 // Builds the SortEntry text of each of one transaction's lines, in their order: the keys, each
 // padded, TAB-joined; TAB, the position, TAB, the TxnLineID. While blank items are kept,
 // PrevItemNameKey carries the last item-name key from line to line, which a line without an item
 // name inherits; otherwise nothing is inherited and it stays empty.
-struct CriterionRow;  // what a box's criterion text names
-
 struct EntryBuilder {
     explicit EntryBuilder(const SortSettings& settings, std::string prev_item_name_key = {});
 
