@@ -289,6 +289,14 @@ const schema::Definition& Object::Container(std::string_view member) const {
 
 Object& Object::Child(std::size_t slot, ObjectArena& arena) {
     if (Object* made = MemberAt(slot)) return *made;
+    return MakeMember(slot, arena);
+}
+
+Object& Object::MakeMember(std::size_t slot) {
+    return MakeMember(slot, Arena());
+}
+
+Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
     const schema::Definition& def = *spec_->def;
     if (!word_.table) word_.table = NewTable(arena, def.members.size());
     count_.present |= std::uint32_t{1} << slot;
@@ -339,6 +347,11 @@ const schema::Route& Object::RouteTo(MemberName& member) const {
         member.route_ = &RouteTo(member.name_);
         member.newest_ = NewestOnRoute(*member.route_);
         member.owner_ = spec_;
+        const bool direct = member.route_->length == 1 &&
+                            member.newest_ <= schema::kOldestVersion &&
+                            spec_->kind != Kind::Choice;
+        member.direct_ = direct ? spec_ : nullptr;
+        member.slot_ = member.route_->slots[0];
     }
     return *member.route_;
 }
@@ -359,7 +372,7 @@ Object& Object::operator[](std::string_view member) {
     return Reach(route, member, NewestOnRoute(route));
 }
 
-Object& Object::operator[](MemberName& member) {
+Object& Object::Reach(MemberName& member) {
     const schema::Route& route = RouteTo(member);
     return Reach(route, member.name_, member.newest_);
 }
@@ -391,7 +404,7 @@ Object& Object::Reach(const schema::Route& route, std::string_view member,
         Object* next = current->MemberAt(slot);
         if (!next) {
             if (!arena) arena = &Arena();
-            next = &current->Child(slot, *arena);
+            next = &current->MakeMember(slot, *arena);
         }
         if (current->spec_->kind == Kind::Choice && !current->hasContent_) {
             current->selected_ = static_cast<std::int8_t>(slot);

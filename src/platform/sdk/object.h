@@ -47,6 +47,10 @@ private:
     const schema::Member* owner_ = nullptr;  // the kind of object route_ leads from
     const schema::Route* route_ = nullptr;
     schema::Version newest_ = 0;  // the newest qbXML version among route_'s steps
+    // owner_ again when route_ is one step that needs no version check and selects no
+    // alternative of an OR: obj[name] then only finds or makes the member at slot_.
+    const schema::Member* direct_ = nullptr;
+    std::uint16_t slot_ = 0;
 };
 
 class Object {
@@ -69,7 +73,15 @@ public:
     // Find for a member the object's kind may not have at all: nothing then, without raising
     // (for readers that try several kinds' members on every record).
     const Object* FindIfMember(std::string_view member) const noexcept;
-    Object& operator[](MemberName& member);
+    // Inline for the usual case, like Find below: a request's builder reaches every member of
+    // every line this way.
+    Object& operator[](MemberName& member) {
+        if (member.direct_ == spec_) {
+            if (Object* made = MemberAt(member.slot_)) return *made;
+            return MakeMember(member.slot_);
+        }
+        return Reach(member);
+    }
     // Inline for the usual case, a member one step down reached by the route kept for this
     // kind of object: readers call it for every member of every line.
     const Object* Find(MemberName& member) const {
@@ -191,6 +203,7 @@ private:
     schema::Version NewestOnRoute(const schema::Route& route) const;
     // The object at the end of the route, made where missing; `newest` is NewestOnRoute's.
     Object& Reach(const schema::Route& route, std::string_view member, schema::Version newest);
+    Object& Reach(MemberName& member);
     // Raises 0x8004030B for the first step of the route newer than the request set.
     void CheckStepVersions(const schema::Route& route, std::string_view member) const;
     const Object* Follow(const schema::Route& route) const;
@@ -202,6 +215,9 @@ private:
     std::shared_ptr<Object> Handle(Object* object) const;
     // The member at `slot` of a container, made in `arena` (the tree's) when missing.
     Object& Child(std::size_t slot, ObjectArena& arena);
+    // The member at `slot` of a container, which has not made it yet.
+    Object& MakeMember(std::size_t slot);
+    Object& MakeMember(std::size_t slot, ObjectArena& arena);
     Object& NewItem(ObjectArena& arena);
     void MarkContent();
     // Keeps `document` as long as the tree lives, so that values read from it may view its text.
