@@ -117,7 +117,10 @@ public:
         if (flags_.held == Held::Text) return HeldText();
         return std::nullopt;
     }
-    int GetMaxLength() const;  // in characters; 0 for members without a limit
+    int GetMaxLength() const {  // in characters; 0 for members without a limit
+        RequireKind(spec_->kind == schema::Kind::Value, "GetMaxLength");
+        return spec_->maxLength;
+    }
 
     // Lists: Add for lists of values, Append for lists of aggregates and ORs. GetAt counts from 0
     // and raises RunTimeError 9 outside the list.
@@ -195,6 +198,9 @@ private:
     ObjectArena& Arena() const;
     // A child table of `slots` entries, not cleared, with the arena before it.
     static Object** NewTable(ObjectArena& arena, std::size_t slots);
+    static ObjectArena& ArenaBefore(Object* const* table) {
+        return *reinterpret_cast<ObjectArena* const*>(table)[-1];
+    }
 
     const schema::Definition& Container(std::string_view member) const;
     const schema::Route& RouteTo(std::string_view member) const;
