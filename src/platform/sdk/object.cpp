@@ -378,6 +378,7 @@ const schema::Route& Object::RouteTo(MemberName& member) const {
         const bool direct = member.route_->length == 1 &&
                             member.newest_ <= schema::kOldestVersion &&
                             spec_->kind != Kind::Choice;
+        member.found_ = member.route_->length == 1 ? spec_ : nullptr;
         member.direct_ = direct ? spec_ : nullptr;
         member.slot_ = member.route_->slots[0];
     }

@@ -47,8 +47,10 @@ private:
     const schema::Member* owner_ = nullptr;  // the kind of object route_ leads from
     const schema::Route* route_ = nullptr;
     schema::Version newest_ = 0;  // the newest qbXML version among route_'s steps
-    // owner_ again when route_ is one step that needs no version check and selects no
-    // alternative of an OR: obj[name] then only finds or makes the member at slot_.
+    // When route_ is one step, to the member at slot_: owner_ again for Find; for obj[name] too
+    // when that step needs no version check and selects no alternative of an OR, so that it
+    // only finds or makes the member.
+    const schema::Member* found_ = nullptr;
     const schema::Member* direct_ = nullptr;
     std::uint16_t slot_ = 0;
 };
@@ -85,8 +87,7 @@ public:
     // Inline for the usual case, a member one step down reached by the route kept for this
     // kind of object: readers call it for every member of every line.
     const Object* Find(MemberName& member) const {
-        if (member.owner_ == spec_ && member.route_->length == 1)
-            return MemberAt(member.route_->slots[0]);
+        if (member.found_ == spec_) return MemberAt(member.slot_);
         return Follow(RouteTo(member));
     }
 
