@@ -94,35 +94,35 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// "0" or up to `most` digits without a leading zero; advances `at` past them.
-bool WholeDigits(std::string_view text, std::size_t& at, std::size_t most) {
-    const std::size_t start = at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    const std::size_t count = at - start;
-    return count > 0 && count <= most && (count == 1 || text[start] != '0');
-}
-
-// What the writer prints for a number: an optional minus (never on zero), the whole part, and
-// for money exactly two decimals, for other numbers one or two with no trailing zero. Only
-// numbers below 10^12 with at most two decimals are taken here, the range in which the printed
-// text is known to be the same as the text read; others go the long way.
+// What the writer prints for a number: an optional minus (never on zero), the whole part without
+// a leading zero, and for money exactly two decimals, for other numbers one or two with no
+// trailing zero. Only numbers below 10^12 with at most two decimals are taken here, the range in
+// which the printed text is known to be the same as the text read; others go the long way. One
+// pass over the text: every number a request is given comes this way.
 bool IsCanonicalNumber(std::string_view text, bool money, bool whole) {
-    const std::size_t sign = text.starts_with('-') ? 1 : 0;
-    std::size_t at = sign;
-    if (!WholeDigits(text, at, whole ? 9 : 12)) return false;
-    bool zero = text.substr(sign, at - sign) == "0";
-    if (at < text.size()) {
-        if (whole || text[at] != '.') return false;
-        const std::string_view fraction = text.substr(at + 1);
-        if (fraction.empty() || fraction.size() > 2 || !IsDigit(fraction[0]) ||
-            !IsDigit(fraction.back()) || (money ? fraction.size() != 2 : fraction.back() == '0')) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    at += negative;
+    const char* const digits = at;
+    while (at != end && IsDigit(*at)) ++at;
+    const std::size_t count = static_cast<std::size_t>(at - digits);
+    if (count == 0 || count > (whole ? 9u : 12u) || (count > 1 && *digits == '0')) return false;
+    bool zero = count == 1 && *digits == '0';
+    if (at != end) {
+        if (whole || *at != '.') return false;
+        const char* const fraction = at + 1;
+        const std::size_t decimals = static_cast<std::size_t>(end - fraction);
+        // One or two decimals: the first and the last are all of them.
+        if (decimals == 0 || decimals > 2 || !IsDigit(fraction[0]) || !IsDigit(end[-1]) ||
+            (money ? decimals != 2 : end[-1] == '0')) {
             return false;
         }
-        zero = zero && fraction.find_first_not_of('0') == std::string_view::npos;
+        zero = zero && fraction[0] == '0' && end[-1] == '0';
     } else if (money) {
         return false;
     }
-    return !(zero && text.starts_with('-'));
+    return !(zero && negative);
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ std::string TextForMember(const schema::Member& member, Value value, std::string
     std::string text = std::holds_alternative<std::string>(value)
                            ? std::move(std::get<std::string>(value))
                            : ToText(value);
-    CheckTextLength(member, text, owner);
+    if (!WithinLengthInBytes(member, text)) CheckCharacterLength(member, text, owner);
     return text;
 }
 

@@ -33,12 +33,10 @@ std::string TextForMember(const schema::Member& member, Value value, std::string
 // when it is over the limit.
 void CheckCharacterLength(const schema::Member& member, std::string_view text,
                           std::string_view owner);
-// The length check of TextForMember alone, for a text member set by text.
-inline void CheckTextLength(const schema::Member& member, std::string_view text,
-                            std::string_view owner) {
-    // A text no longer in bytes than the limit is within it in characters too.
-    if (member.maxLength > 0 && text.size() > static_cast<std::size_t>(member.maxLength))
-        CheckCharacterLength(member, text, owner);
+// Whether a text is within the member's limit by its bytes alone, as most are: one no longer in
+// bytes than the limit is within it in characters too. Else CheckCharacterLength decides.
+inline bool WithinLengthInBytes(const schema::Member& member, std::string_view text) {
+    return member.maxLength <= 0 || text.size() <= static_cast<std::size_t>(member.maxLength);
 }
 
 // The value any other member holds when a caller sets `value`; raises RunTimeError 13 for a value

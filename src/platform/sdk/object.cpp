@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -157,6 +158,30 @@ static_assert(sizeof(Object) <= 32, "a 30 000-line tree holds some 300 000 objec
 
 namespace {
 
+// Copies `n` bytes. Values are mostly a few bytes long, and for those a few overlapping moves
+// cost less than a call to memcpy; nothing outside the `n` bytes is read or written.
+void CopyBytes(char* to, const char* from, std::size_t n) {
+    const auto move = [&]<class Word>(Word, std::size_t at) {
+        Word w;
+        std::memcpy(&w, from + at, sizeof w);
+        std::memcpy(to + at, &w, sizeof w);
+    };
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        move(std::uint64_t{}, 0);
+        move(std::uint64_t{}, n - 8);
+    } else if (n >= 4) {
+        move(std::uint32_t{}, 0);
+        move(std::uint32_t{}, n - 4);
+    } else if (n > 0) {
+        // One to three bytes: the first, middle and last are all of them.
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 bool IsContainerKind(Kind kind) {
     return kind == Kind::Aggregate || kind == Kind::Choice || kind == Kind::Group ||
            kind == Kind::Request;
@@ -201,7 +226,7 @@ std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Ver
 ObjectArena& Object::Arena() const {
     if (flags_.root) return *up_.arena;
     // The parent has a table, since this object is in it.
-    return *reinterpret_cast<ObjectArena* const*>(up_.parent->word_.table)[-1];
+    return ArenaBefore(up_.parent->word_.table);
 }
 
 Object** Object::NewTable(ObjectArena& arena, std::size_t slots) {
@@ -289,6 +314,16 @@ const schema::Definition& Object::Container(std::string_view member) const {
 
 Object& Object::Child(std::size_t slot, ObjectArena& arena) {
     if (Object* made = MemberAt(slot)) return *made;
+    return MakeMember(slot, arena);
+}
+
+Object& Object::MakeMember(std::size_t slot) {
+    // A container that has made a member finds the arena before its own table, nearer than the
+    // parent's.
+    return MakeMember(slot, word_.table ? ArenaBefore(word_.table) : Arena());
+}
+
+Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
     const schema::Definition& def = *spec_->def;
     if (!word_.table) word_.table = NewTable(arena, def.members.size());
     count_.present |= std::uint32_t{1} << slot;
@@ -310,13 +345,14 @@ Object& Object::NewItem(ObjectArena& arena) {
 }
 
 void Object::MarkContent() {
-    for (Object* o = this; o; o = o->Parent()) {
+    for (Object* o = this;; o = o->up_.parent) {
         // Above an object with content every object has content; only an OR's choice of
         // alternative may still change, and there is none above.
         if (o->hasContent_ && !o->flags_.underChoice) return;
         o->hasContent_ = true;
-        Object* parent = o->Parent();
-        if (parent && parent->spec_->kind == Kind::Choice) {
+        if (o->flags_.root) return;
+        Object* parent = o->up_.parent;
+        if (parent->spec_->kind == Kind::Choice) {
             parent->selected_ = static_cast<std::int8_t>(o->slot_);
         }
     }
@@ -339,6 +375,12 @@ const schema::Route& Object::RouteTo(MemberName& member) const {
         member.route_ = &RouteTo(member.name_);
         member.newest_ = NewestOnRoute(*member.route_);
         member.owner_ = spec_;
+        const bool direct = member.route_->length == 1 &&
+                            member.newest_ <= schema::kOldestVersion &&
+                            spec_->kind != Kind::Choice;
+        member.found_ = member.route_->length == 1 ? spec_ : nullptr;
+        member.direct_ = direct ? spec_ : nullptr;
+        member.slot_ = member.route_->slots[0];
     }
     return *member.route_;
 }
@@ -359,7 +401,7 @@ Object& Object::operator[](std::string_view member) {
     return Reach(route, member, NewestOnRoute(route));
 }
 
-Object& Object::operator[](MemberName& member) {
+Object& Object::Reach(MemberName& member) {
     const schema::Route& route = RouteTo(member);
     return Reach(route, member.name_, member.newest_);
 }
@@ -391,7 +433,7 @@ Object& Object::Reach(const schema::Route& route, std::string_view member,
         Object* next = current->MemberAt(slot);
         if (!next) {
             if (!arena) arena = &Arena();
-            next = &current->Child(slot, *arena);
+            next = &current->MakeMember(slot, *arena);
         }
         if (current->spec_->kind == Kind::Choice && !current->hasContent_) {
             current->selected_ = static_cast<std::int8_t>(slot);
@@ -435,7 +477,7 @@ void Object::KeepDocument(std::shared_ptr<const std::string> document) {
 
 void Object::StoreText(std::string_view text) {
     char* stored = Arena().Allocate<char>(text.size());
-    std::copy(text.begin(), text.end(), stored);
+    CopyBytes(stored, text.data(), text.size());
     word_.text = stored;
     count_.textSize = static_cast<std::uint32_t>(text.size());
     flags_.held = Held::Text;
@@ -467,7 +509,8 @@ void Object::SetValue(Value value) {
 void Object::SetText(std::string_view text) {
     RequireKind(spec_->kind == Kind::Value, "SetValue");
     if (IsTextMember(*spec_)) {
-        CheckTextLength(*spec_, text, Owner());
+        // The owner is named only in a refusal: finding it costs more than the usual check.
+        if (!WithinLengthInBytes(*spec_, text)) CheckCharacterLength(*spec_, text, Owner());
         StoreText(text);
     } else if (IsCanonicalText(*spec_, text)) {
         StoreText(text);
@@ -502,11 +545,6 @@ Value Object::GetValue() const {
 std::string Object::GetAsString() const {
     RequireKind(spec_->kind == Kind::Value, "GetAsString");
     return CurrentText();
-}
-
-int Object::GetMaxLength() const {
-    RequireKind(spec_->kind == Kind::Value, "GetMaxLength");
-    return spec_->maxLength;
 }
 
 Object& Object::Add(Value value) {

@@ -47,6 +47,12 @@ private:
     const schema::Member* owner_ = nullptr;  // the kind of object route_ leads from
     const schema::Route* route_ = nullptr;
     schema::Version newest_ = 0;  // the newest qbXML version among route_'s steps
+    // When route_ is one step, to the member at slot_: owner_ again for Find; for obj[name] too
+    // when that step needs no version check and selects no alternative of an OR, so that it
+    // only finds or makes the member.
+    const schema::Member* found_ = nullptr;
+    const schema::Member* direct_ = nullptr;
+    std::uint16_t slot_ = 0;
 };
 
 class Object {
@@ -69,12 +75,19 @@ public:
     // Find for a member the object's kind may not have at all: nothing then, without raising
     // (for readers that try several kinds' members on every record).
     const Object* FindIfMember(std::string_view member) const noexcept;
-    Object& operator[](MemberName& member);
+    // Inline for the usual case, like Find below: a request's builder reaches every member of
+    // every line this way.
+    Object& operator[](MemberName& member) {
+        if (member.direct_ == spec_) {
+            if (Object* made = MemberAt(member.slot_)) return *made;
+            return MakeMember(member.slot_);
+        }
+        return Reach(member);
+    }
     // Inline for the usual case, a member one step down reached by the route kept for this
     // kind of object: readers call it for every member of every line.
     const Object* Find(MemberName& member) const {
-        if (member.owner_ == spec_ && member.route_->length == 1)
-            return MemberAt(member.route_->slots[0]);
+        if (member.found_ == spec_) return MemberAt(member.slot_);
         return Follow(RouteTo(member));
     }
 
@@ -105,7 +118,10 @@ public:
         if (flags_.held == Held::Text) return HeldText();
         return std::nullopt;
     }
-    int GetMaxLength() const;  // in characters; 0 for members without a limit
+    int GetMaxLength() const {  // in characters; 0 for members without a limit
+        RequireKind(spec_->kind == schema::Kind::Value, "GetMaxLength");
+        return spec_->maxLength;
+    }
 
     // Lists: Add for lists of values, Append for lists of aggregates and ORs. GetAt counts from 0
     // and raises RunTimeError 9 outside the list.
@@ -183,6 +199,9 @@ private:
     ObjectArena& Arena() const;
     // A child table of `slots` entries, not cleared, with the arena before it.
     static Object** NewTable(ObjectArena& arena, std::size_t slots);
+    static ObjectArena& ArenaBefore(Object* const* table) {
+        return *reinterpret_cast<ObjectArena* const*>(table)[-1];
+    }
 
     const schema::Definition& Container(std::string_view member) const;
     const schema::Route& RouteTo(std::string_view member) const;
@@ -191,6 +210,7 @@ private:
     schema::Version NewestOnRoute(const schema::Route& route) const;
     // The object at the end of the route, made where missing; `newest` is NewestOnRoute's.
     Object& Reach(const schema::Route& route, std::string_view member, schema::Version newest);
+    Object& Reach(MemberName& member);
     // Raises 0x8004030B for the first step of the route newer than the request set.
     void CheckStepVersions(const schema::Route& route, std::string_view member) const;
     const Object* Follow(const schema::Route& route) const;
@@ -202,6 +222,9 @@ private:
     std::shared_ptr<Object> Handle(Object* object) const;
     // The member at `slot` of a container, made in `arena` (the tree's) when missing.
     Object& Child(std::size_t slot, ObjectArena& arena);
+    // The member at `slot` of a container, which has not made it yet.
+    Object& MakeMember(std::size_t slot);
+    Object& MakeMember(std::size_t slot, ObjectArena& arena);
     Object& NewItem(ObjectArena& arena);
     void MarkContent();
     // Keeps `document` as long as the tree lives, so that values read from it may view its text.

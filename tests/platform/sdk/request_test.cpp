@@ -688,6 +688,59 @@ TEST(SdkRequestLists, LongListsKeepEveryItem) {
     EXPECT_NE(text.find("<RefNumber>39999</RefNumber>\n    </InvoiceQueryRq>"), std::string::npos);
 }
 
+TEST(SdkRequestMembers, KeptMemberNamesBuildWhatPlainNamesBuild) {
+    // Each kept name is used on several kinds of object in turn (a line, a group line, an OR and
+    // the references under them), where the member sits at other slots or behind other steps.
+    struct Names {
+        MemberName lineId{"TxnLineID"}, quantity{"Quantity"}, item{"ItemRef"},
+            group{"ItemGroupRef"}, fullName{"FullName"}, rateOr{"ORRatePriceLevel"},
+            rate{"Rate"}, percent{"RatePercent"};
+    };
+    const auto build = [](auto&& name) {
+        RequestMsgSet set("US", 7, 0);
+        Object& lines = (*set.Append("InvoiceModRq"))["ORInvoiceLineModList"];
+        std::string chosen;  // the OR's alternative once reached, before any value
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i);
+            Object& line = lines.Append()["InvoiceLineMod"];
+            Object& group = lines.Append()["InvoiceLineGroupMod"];
+            line[name(&Names::lineId, "TxnLineID")].SetText("-1");
+            group[name(&Names::lineId, "TxnLineID")].SetText("G" + n);
+            group[name(&Names::quantity, "Quantity")].SetText("2");
+            line[name(&Names::quantity, "Quantity")].SetText(n);
+            line[name(&Names::item, "ItemRef")][name(&Names::fullName, "FullName")].SetText("Bolt");
+            group[name(&Names::group, "ItemGroupRef")][name(&Names::fullName, "FullName")]
+                .SetText("Kit");
+            // Through the OR: the alternative given a value last is the one written.
+            Object& rates = line[name(&Names::rateOr, "ORRatePriceLevel")];
+            rates[name(&Names::rate, "Rate")];
+            chosen += std::to_string(rates.OrType());
+            rates[name(&Names::percent, "RatePercent")].SetText("5");
+            if (i == 1) rates[name(&Names::rate, "Rate")].SetText("1.25");
+            if (i == 2) line[name(&Names::rate, "Rate")].SetText("2.5");  // two steps down
+            // Again on the kind each name reached last: the members made before.
+            for (Object* owner : {&line, &group}) {
+                EXPECT_EQ(&(*owner)[name(&Names::quantity, "Quantity")], &(*owner)["Quantity"]);
+                EXPECT_EQ(&(*owner)[name(&Names::lineId, "TxnLineID")], &(*owner)["TxnLineID"]);
+            }
+        }
+        return chosen + FirstRequestText(set);
+    };
+    const std::string plain = build([](auto, const char* text) { return std::string_view(text); });
+    Names kept;
+    for (int set = 0; set < 2; ++set) {  // a second tree, with routes kept from the first
+        SCOPED_TRACE(set);
+        EXPECT_EQ(build([&](MemberName Names::*name, const char*) -> MemberName& {
+                      return kept.*name;
+                  }),
+                  plain);
+    }
+    EXPECT_TRUE(plain.starts_with("000")) << plain;
+    EXPECT_NE(plain.find("<RatePercent>5</RatePercent>"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("<Rate>2.5</Rate>"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("<Quantity>2</Quantity>"), std::string::npos) << plain;
+}
+
 TEST(SdkRequestVersions, AKeptMemberNameStillChecksTheVersionOfEachSet) {
     // The name is first found on a set that takes it, then used on one that does not.
     MemberName other1("Other1");
