@@ -546,14 +546,22 @@ void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int pos
 
 namespace {
 
-// "DBG, Line <i>": it changes twice for every line, as a line is read and as it is placed.
-void SetLineBreadcrumb(std::string& whereat, size_t line) {
-    constexpr std::string_view Words = "DBG, Line ";
-    char text[Words.size() + 20];  // the most digits a size_t takes
-    std::copy(Words.begin(), Words.end(), text);
-    const char* const end = std::to_chars(text + Words.size(), std::end(text), line).ptr;
-    SetBreadcrumb(whereat, {text, static_cast<size_t>(end - text)});
-}
+// "DBG, Line <i>": a line's breadcrumb is set as the line is read and again as it is placed, so
+// it is made once and kept for the second time.
+class LineBreadcrumb {
+public:
+    explicit LineBreadcrumb(size_t line) {
+        std::copy(Words.begin(), Words.end(), text_);
+        const char* const end = std::to_chars(text_ + Words.size(), std::end(text_), line).ptr;
+        size_ = static_cast<unsigned char>(end - text_);
+    }
+    std::string_view Text() const { return {text_, size_}; }
+
+private:
+    static constexpr std::string_view Words = "DBG, Line ";
+    char text_[Words.size() + 20];  // the most digits a size_t takes
+    unsigned char size_;
+};
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
 // end: most comparisons of the sort are settled by them without reaching into the keys' buffer.
@@ -608,12 +616,13 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     };
     struct ReadLine {
         size_t index;
+        LineBreadcrumb breadcrumb;
         const sdk::Object* line;
         qb::ItemNameLookup item;
     };
     const auto place = [&](const ReadLine& read) {
         // A failure here is reported at the line placed, not at the one read after it.
-        SetLineBreadcrumb(err.whereat, read.index);
+        SetBreadcrumb(err.whereat, read.breadcrumb.Text());
         const LineFields& line_fields = plan.Fields[read.index];
         LineRole& role = plan.Roles[read.index];
         SortStep([&] {
@@ -639,7 +648,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     // index, a cache miss in a large cache, arrives meanwhile.
     std::optional<ReadLine> waiting;
     for (size_t i = 0; i < count; ++i) {
-        SetLineBreadcrumb(err.whereat, i);
+        const LineBreadcrumb breadcrumb(i);
+        SetBreadcrumb(err.whereat, breadcrumb.Text());
         txn.CurOrLineObj = (*lines)[i];
         LineFields& line_fields = plan.Fields.emplace_back();
         const sdk::Object* line = nullptr;
@@ -654,7 +664,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         }
         std::optional<ReadLine> read;
         if (!group && SortStep([&] { reader.Read(*line, line_fields); }))
-            read = ReadLine{i, line, qb::BeginItemNameLookup(line_fields.ItemFullName)};
+            read = ReadLine{i, breadcrumb, line, qb::BeginItemNameLookup(line_fields.ItemFullName)};
         if (waiting) place(*waiting);
         waiting = read;
         if (!read) leave_out_unless_sorted(i);
