@@ -219,9 +219,13 @@ bool GetLineObjFromOr(const sdk::Object& pFrom, const sdk::Object*& pTo) {
 }
 
 bool IsItOrderGroup(const sdk::Object* pOrLineObjRet, const sdk::Object*& pOutLineObjRet) {
+    return IsItOrderGroup(OpenKind(), pOrLineObjRet, pOutLineObjRet);
+}
+
+bool IsItOrderGroup(const txn::TxnKindRow* row, const sdk::Object* pOrLineObjRet,
+                    const sdk::Object*& pOutLineObjRet) {
     pOutLineObjRet = nullptr;
     if (!pOrLineObjRet) return false;
-    const txn::TxnKindRow* row = OpenKind();
     if (!row) {
         services::Notice("Is It Order Function Not supported " + Caption());
         return false;

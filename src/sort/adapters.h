@@ -88,5 +88,8 @@ bool GetLineObjFromOr(const sdk::Object& pFrom, const sdk::Object*& pTo);
 // True exactly when the element is a group line, then handed out in pOutLineObjRet; otherwise
 // pOutLineObjRet := the plain line (nullptr when the element is missing or carries neither).
 bool IsItOrderGroup(const sdk::Object* pOrLineObjRet, const sdk::Object*& pOutLineObjRet);
+// The same for the open kind found once (OpenKind()), as a walk over all lines has it.
+bool IsItOrderGroup(const txn::TxnKindRow* kind, const sdk::Object* pOrLineObjRet,
+                    const sdk::Object*& pOutLineObjRet);
 
 }  // namespace sort

@@ -597,6 +597,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     plan.Lines.assign(count, nullptr);
     EntryBuilder builder(settings);
     LineReader reader;
+    const txn::TxnKindRow* kind = OpenKind();
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
     // Every sorted line's compact key in one buffer, and the small records that are sorted.
@@ -653,7 +654,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         txn.CurOrLineObj = (*lines)[i];
         LineFields& line_fields = plan.Fields.emplace_back();
         const sdk::Object* line = nullptr;
-        const bool group = IsItOrderGroup(txn.CurOrLineObj.get(), line);
+        const bool group = IsItOrderGroup(kind, txn.CurOrLineObj.get(), line);
         txn.CurLineObj = line;
         // A line the run cannot read is never written: the run ends before anything is sent.
         if (!group && !line) {

@@ -172,7 +172,7 @@ public:
     // it is (a group line with its members).
     void Kept(const sdk::Object& element) {
         const sdk::Object* line = nullptr;
-        const bool group = IsItOrderGroup(&element, line);
+        const bool group = IsItOrderGroup(kind_, &element, line);
         if (!line) throw services::ProcedureEnded{};  // PlanLines let no such element through
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
@@ -438,12 +438,13 @@ std::optional<std::vector<FieldCopy>> ReturnedFieldCopies(const std::vector<Requ
     static sdk::MemberName line_id("TxnLineID");
     constexpr size_t kLinesAhead = 6;
     std::vector<FieldCopy> copies;
+    const txn::TxnKindRow* kind = OpenKind();
     for (size_t j = 0; j < written.size(); ++j) {
         if (j + kLinesAhead < written.size())
             PrefetchReturnedLine((*returned)[j + kLinesAhead].get());
         const sdk::Object* element = (*returned)[j].get();
         const sdk::Object* line = nullptr;
-        const bool group = IsItOrderGroup(element, line);
+        const bool group = IsItOrderGroup(kind, element, line);
         if (!line || group != (written[j].what == WrittenAs::KeptGroupLine)) return std::nullopt;
         if (ItemOf(*line, group) != written[j].ItemFullName) return std::nullopt;
         if (written[j].cfData.empty()) continue;
