@@ -197,8 +197,10 @@ Block LoadBlock(const char* at, std::size_t count, bool readable) {
 // through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
 // `count` when none does, as with most values.
 std::size_t PlainBytes(Block bytes, std::size_t count) {
-    const Block flagged = (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
-                          (bytes == '"') | (bytes == '\'');
+    // '&' and '\'' differ in their lowest bit only, '<' and '>' in the one above: one compare
+    // takes each pair.
+    const Block flagged = (bytes < 0x20) | ((bytes | 1) == '\'') | ((bytes | 2) == '>') |
+                          (bytes == '"');
     // A bit per byte, in order; those of the bytes past `count` are dropped.
     const unsigned bits =
         static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flagged))) &
