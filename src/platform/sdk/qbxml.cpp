@@ -183,12 +183,12 @@ constexpr std::size_t kBlockSize = sizeof(Block);
 // The `count` (at most 16) bytes at `at` as a block; a short block is filled up with blanks,
 // which need no escaping. `readable`: all 16 bytes at `at` may be read.
 Block LoadBlock(const char* at, std::size_t count, bool readable) {
-    Block bytes = Block{} + ' ';
     if (count == kBlockSize || readable) {
-        std::memcpy(&bytes, at, kBlockSize);
-    } else {
-        std::memcpy(&bytes, at, count);
+        // Straight into a register: the short copy below goes through memory.
+        return reinterpret_cast<Block>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     }
+    Block bytes = Block{} + ' ';
+    std::memcpy(&bytes, at, count);
     return bytes;
 }
 
