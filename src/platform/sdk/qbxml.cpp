@@ -356,8 +356,11 @@ struct ObjectIoDetail {
     // Writes the members in `slots` of a container that are elements; the end of the text is left
     // where it was when there were none.
     static char* Children(const Object& o, Slots slots, char* to, TextSink& out, int depth) {
+        // Held apart from the object: the text written might be any memory, so a member of the
+        // object would be read again after every piece.
+        Object* const* const table = o.word_.table;
         for (Slots left = o.count_.present & slots; left; left &= left - 1) {
-            const Object* child = o.word_.table[std::countr_zero(left)];
+            const Object* child = table[std::countr_zero(left)];
             if (IsElement(*child)) {
                 // Most members are values, written here without a call.
                 if (child->spec_->kind == Kind::Value) {
