@@ -183,12 +183,12 @@ constexpr std::size_t kBlockSize = sizeof(Block);
 // The `count` (at most 16) bytes at `at` as a block; a short block is filled up with blanks,
 // which need no escaping. `readable`: all 16 bytes at `at` may be read.
 Block LoadBlock(const char* at, std::size_t count, bool readable) {
-    Block bytes = Block{} + ' ';
     if (count == kBlockSize || readable) {
-        std::memcpy(&bytes, at, kBlockSize);
-    } else {
-        std::memcpy(&bytes, at, count);
+        // Straight into a register: the short copy below goes through memory.
+        return reinterpret_cast<Block>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     }
+    Block bytes = Block{} + ' ';
+    std::memcpy(&bytes, at, count);
     return bytes;
 }
 
@@ -197,8 +197,10 @@ Block LoadBlock(const char* at, std::size_t count, bool readable) {
 // through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
 // `count` when none does, as with most values.
 std::size_t PlainBytes(Block bytes, std::size_t count) {
-    const Block flagged = (bytes < 0x20) | (bytes == '&') | (bytes == '<') | (bytes == '>') |
-                          (bytes == '"') | (bytes == '\'');
+    // '&' and '\'' differ in their lowest bit only, '<' and '>' in the one above: one compare
+    // takes each pair.
+    const Block flagged = (bytes < 0x20) | ((bytes | 1) == '\'') | ((bytes | 2) == '>') |
+                          (bytes == '"');
     // A bit per byte, in order; those of the bytes past `count` are dropped.
     const unsigned bits =
         static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flagged))) &
@@ -354,8 +356,11 @@ struct ObjectIoDetail {
     // Writes the members in `slots` of a container that are elements; the end of the text is left
     // where it was when there were none.
     static char* Children(const Object& o, Slots slots, char* to, TextSink& out, int depth) {
+        // Held apart from the object: the text written might be any memory, so a member of the
+        // object would be read again after every piece.
+        Object* const* const table = o.word_.table;
         for (Slots left = o.count_.present & slots; left; left &= left - 1) {
-            const Object* child = o.word_.table[std::countr_zero(left)];
+            const Object* child = table[std::countr_zero(left)];
             if (IsElement(*child)) {
                 // Most members are values, written here without a call.
                 if (child->spec_->kind == Kind::Value) {
