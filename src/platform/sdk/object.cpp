@@ -192,25 +192,17 @@ bool IsContainerKind(Kind kind) {
 Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot)
     : spec_(&spec),
       up_{parent},
+      word_{},  // a null payload or table, whatever the kind
+      count_{},  // and a count of nothing
       slot_(slot),
-      flags_(FlagsUnder(parent)) {
-    if (spec.kind == Kind::Value) {
-        word_.text = nullptr;
-        count_.textSize = 0;
-    } else {
-        word_.table = nullptr;
-        if (IsList()) {
-            count_.items = 0;
-        } else {
-            count_.present = 0;
-        }
-    }
-}
+      flags_(FlagsUnder(parent)) {}
 
 Object::Flags Object::FlagsUnder(const Object* parent) {
     Flags flags{};  // made apart, so that the constructor stores it whole
-    flags.underChoice =
-        parent && (parent->flags_.underChoice || parent->spec_->kind == Kind::Choice);
+    if (parent) {
+        // Without branches: a new member's parent is the object making it, already at hand.
+        flags.underChoice = parent->flags_.underChoice | (parent->spec_->kind == Kind::Choice);
+    }
     return flags;
 }
 
