@@ -395,7 +395,15 @@ Object& Object::operator[](std::string_view member) {
 
 Object& Object::Reach(MemberName& member) {
     const schema::Route& route = RouteTo(member);
-    return Reach(route, member.name_, member.newest_);
+    if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+    // One step that the inline path leaves here: an alternative of an OR, or a member newer than
+    // the oldest version.
+    const std::size_t slot = member.slot_;
+    if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version) [[unlikely]]
+        CheckStepVersions(route, member.name_);
+    if (spec_->kind == Kind::Choice && !hasContent_) selected_ = static_cast<std::int8_t>(slot);
+    if (Object* made = MemberAt(slot)) return *made;
+    return MakeMember(slot);
 }
 
 void Object::CheckStepVersions(const schema::Route& route, std::string_view member) const {
