@@ -95,6 +95,13 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
         return static_cast<T*>(Bytes((count * sizeof(T) + kGrain - 1) & ~(kGrain - 1)));
     }
 
+    // Whether an Allocate of one T is taken from the current block, without a call.
+    template <class T>
+    bool HasRoomFor() const {
+        static_assert(sizeof(T) % kGrain == 0);
+        return static_cast<std::size_t>(end - next) >= sizeof(T);
+    }
+
     // The bytes taken from the blocks so far. Counted when asked rather than at every allocation:
     // a counter would add a store to the arena's record, which every allocation goes through.
     std::size_t Used() const {
@@ -316,11 +323,22 @@ Object& Object::MakeMember(std::size_t slot) {
 }
 
 Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
-    const schema::Definition& def = *spec_->def;
-    if (!word_.table) word_.table = NewTable(arena, def.members.size());
+    // The usual member, of a container with its table, fits in the current block: made with no
+    // call, so with no registers to keep for one.
+    if (!word_.table || !arena.HasRoomFor<Object>()) [[unlikely]]
+        return MakeTableOrBlockAndMember(slot, arena);
+    return PlaceMember(slot, arena.Allocate<Object>(1));
+}
+
+[[gnu::noinline]] Object& Object::MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena) {
+    if (!word_.table) word_.table = NewTable(arena, spec_->def->members.size());
+    return PlaceMember(slot, arena.Allocate<Object>(1));
+}
+
+Object& Object::PlaceMember(std::size_t slot, void* at) {
     count_.present |= std::uint32_t{1} << slot;
-    return *(word_.table[slot] = new (arena.Allocate<Object>(1))
-                 Object(Key{}, def.members[slot], this, static_cast<std::uint8_t>(slot)));
+    return *(word_.table[slot] = new (at) Object(Key{}, spec_->def->members[slot], this,
+                                                 static_cast<std::uint8_t>(slot)));
 }
 
 Object& Object::NewItem(ObjectArena& arena) {
