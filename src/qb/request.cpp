@@ -286,7 +286,7 @@ void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool S
 
 std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value) {
     if (Value.empty()) return Value;
-    return Value.substr(0, SetFitting(ValueObj, Value, false));
+    return {Value.data(), SetFitting(ValueObj, Value, false)};  // never longer than Value
 }
 
 void QBListAdd(sdk::Object& ListObj, const std::string& Value) {
