@@ -323,9 +323,9 @@ Object& Object::MakeMember(std::size_t slot) {
 }
 
 Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
-    // The usual member, of a container with its table, fits in the current block: made with no
+    // A member after the container's first, in room the current block has, is made with no
     // call, so with no registers to keep for one.
-    if (!word_.table || !arena.HasRoomFor<Object>()) [[unlikely]]
+    if (!word_.table || !arena.HasRoomFor<Object>())
         return MakeTableOrBlockAndMember(slot, arena);
     return PlaceMember(slot, arena.Allocate<Object>(1));
 }

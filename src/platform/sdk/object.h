@@ -225,7 +225,7 @@ private:
     // The member at `slot` of a container, which has not made it yet.
     Object& MakeMember(std::size_t slot);
     Object& MakeMember(std::size_t slot, ObjectArena& arena);
-    // MakeMember's rare case: the container's first member, or one that needs a new block.
+    // MakeMember's other case: the container's first member, or one that needs a new block.
     Object& MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena);
     // Makes the member at `slot` in the piece `at` of the arena.
     Object& PlaceMember(std::size_t slot, void* at);
