@@ -212,6 +212,49 @@ size_t FittingPrefixBytes(std::string_view value, size_t max, bool escape) {
     return std::min(i, value.size());
 }
 
+// A value the member refused ends the program; in debug mode the caller goes on past it.
+[[gnu::cold, gnu::noinline]] void ReportRefusedValue(const std::exception& e) {
+    services::RecordError(e, "QB Set Val");
+    if (services::errorState().DebugMode) {
+        services::BreakIfDebugging();
+        return;
+    }
+    services::fnDebug(services::errorState().LastMsg);
+    platform::boxes().Show(
+        {services::errorState().LastMsg, platform::box::Critical, platform::ProductName});
+    services::CloseEnd();
+}
+
+// Does `set`, reporting a value it refuses.
+template <class Set>
+void Reporting(const Set& set) {
+    try {
+        set();
+    } catch (const std::exception& e) {
+        ReportRefusedValue(e);
+    }
+}
+
+// SetFitting of a value that may need cutting or escaping.
+[[gnu::noinline]] size_t SetCut(sdk::Object& ValueObj, std::string_view Value, int max_length,
+                                bool escape) {
+    // The cut is measured on the text as set, escapes included, so it never exceeds the maximum.
+    const size_t fitting =
+        max_length > 0 ? FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape)
+                       : Value.size();
+    const std::string_view set = Value.substr(0, fitting);
+    Reporting([&] {
+        if (set.empty()) {
+            ValueObj.SetEmpty();
+        } else if (escape) {
+            ValueObj.SetText(EscapeLineFeeds(set));
+        } else {
+            ValueObj.SetText(set);
+        }
+    });
+    return fitting;
+}
+
 // Sets ValueObj to the longest beginning of Value that fits the member (line feeds escaped when
 // asked) and gives that beginning's byte length; an empty beginning empties the member. A
 // failure to set ends the program.
@@ -221,31 +264,14 @@ size_t SetFitting(sdk::Object& ValueObj, std::string_view Value, bool escape) {
         max_length = ValueObj.GetMaxLength();
     } catch (const std::exception&) {
     }
-    // The cut is measured on the text as set, escapes included, so it never exceeds the maximum.
-    const size_t fitting =
-        max_length > 0 ? FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape)
-                       : Value.size();
-    const std::string_view set = Value.substr(0, fitting);
-    try {
-        if (set.empty()) {
-            ValueObj.SetEmpty();
-        } else if (escape) {
-            ValueObj.SetText(EscapeLineFeeds(set));
-        } else {
-            ValueObj.SetText(set);
-        }
-    } catch (const std::exception& e) {
-        services::RecordError(e, "QB Set Val");
-        if (services::errorState().DebugMode) {
-            services::BreakIfDebugging();
-            return fitting;
-        }
-        services::fnDebug(services::errorState().LastMsg);
-        platform::boxes().Show(
-            {services::errorState().LastMsg, platform::box::Critical, platform::ProductName});
-        services::CloseEnd();
+    // The usual value fits as it is (no character is under a byte) and is set with little kept
+    // across the call; the rest is measured apart.
+    if (escape || Value.empty() ||
+        (max_length > 0 && Value.size() > static_cast<size_t>(max_length))) {
+        return SetCut(ValueObj, Value, max_length, escape);
     }
-    return fitting;
+    Reporting([&] { ValueObj.SetText(Value); });
+    return Value.size();
 }
 
 }  // namespace
@@ -260,7 +286,7 @@ void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool S
 
 std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value) {
     if (Value.empty()) return Value;
-    return Value.substr(0, SetFitting(ValueObj, Value, false));
+    return {Value.data(), SetFitting(ValueObj, Value, false)};  // never longer than Value
 }
 
 void QBListAdd(sdk::Object& ListObj, const std::string& Value) {

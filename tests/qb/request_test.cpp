@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/runtime_error.h"
 #include "qb/request.h"
 #include "qb/session.h"
@@ -215,8 +217,21 @@ TEST_F(ValueHelpers, ReadsGiveEmptyTextForMissingObjects) {
 }
 
 TEST_F(ValueHelpers, ASetThatFailsEndsTheProgram) {
-    sdk::Object& line = Line();
-    std::string not_a_number = "twelve";
-    boxes.Expect(platform::box::AnswerOk, "QB Set Val Err=13");
-    EXPECT_THROW(QBSetVal(line["Quantity"], not_a_number, false, false, 0), platform::ProgramEnded);
+    // A value set as it is, one escaped and one given as a view each take their own way there.
+    const std::function<void(sdk::Object&)> sets[] = {
+        [](sdk::Object& member) {
+            std::string not_a_number = "twelve";
+            QBSetVal(member, not_a_number, false, false, 0);
+        },
+        [](sdk::Object& member) {
+            std::string not_a_number = "twelve\n";
+            QBSetVal(member, not_a_number, false, false, 1);
+        },
+        [](sdk::Object& member) { QBSetText(member, "twelve"); },
+    };
+    for (const auto& set : sets) {
+        sdk::Object& line = Line();
+        boxes.Expect(platform::box::AnswerOk, "QB Set Val Err=13");
+        EXPECT_THROW(set(line["Quantity"]), platform::ProgramEnded);
+    }
 }

@@ -95,6 +95,13 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
         return static_cast<T*>(Bytes((count * sizeof(T) + kGrain - 1) & ~(kGrain - 1)));
     }
 
+    // Whether an Allocate of one T is taken from the current block, without a call.
+    template <class T>
+    bool HasRoomFor() const {
+        static_assert(sizeof(T) % kGrain == 0);
+        return static_cast<std::size_t>(end - next) >= sizeof(T);
+    }
+
     // The bytes taken from the blocks so far. Counted when asked rather than at every allocation:
     // a counter would add a store to the arena's record, which every allocation goes through.
     std::size_t Used() const {
@@ -192,25 +199,17 @@ bool IsContainerKind(Kind kind) {
 Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slot)
     : spec_(&spec),
       up_{parent},
+      word_{},  // a null payload or table, whatever the kind
+      count_{},  // and a count of nothing
       slot_(slot),
-      flags_(FlagsUnder(parent)) {
-    if (spec.kind == Kind::Value) {
-        word_.text = nullptr;
-        count_.textSize = 0;
-    } else {
-        word_.table = nullptr;
-        if (IsList()) {
-            count_.items = 0;
-        } else {
-            count_.present = 0;
-        }
-    }
-}
+      flags_(FlagsUnder(parent)) {}
 
 Object::Flags Object::FlagsUnder(const Object* parent) {
     Flags flags{};  // made apart, so that the constructor stores it whole
-    flags.underChoice =
-        parent && (parent->flags_.underChoice || parent->spec_->kind == Kind::Choice);
+    if (parent) {
+        // Without branches: a new member's parent is the object making it, already at hand.
+        flags.underChoice = parent->flags_.underChoice | (parent->spec_->kind == Kind::Choice);
+    }
     return flags;
 }
 
@@ -324,11 +323,22 @@ Object& Object::MakeMember(std::size_t slot) {
 }
 
 Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
-    const schema::Definition& def = *spec_->def;
-    if (!word_.table) word_.table = NewTable(arena, def.members.size());
+    // A member after the container's first, in room the current block has, is made with no
+    // call, so with no registers to keep for one.
+    if (!word_.table || !arena.HasRoomFor<Object>())
+        return MakeTableOrBlockAndMember(slot, arena);
+    return PlaceMember(slot, arena.Allocate<Object>(1));
+}
+
+[[gnu::noinline]] Object& Object::MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena) {
+    if (!word_.table) word_.table = NewTable(arena, spec_->def->members.size());
+    return PlaceMember(slot, arena.Allocate<Object>(1));
+}
+
+Object& Object::PlaceMember(std::size_t slot, void* at) {
     count_.present |= std::uint32_t{1} << slot;
-    return *(word_.table[slot] = new (arena.Allocate<Object>(1))
-                 Object(Key{}, def.members[slot], this, static_cast<std::uint8_t>(slot)));
+    return *(word_.table[slot] = new (at) Object(Key{}, spec_->def->members[slot], this,
+                                                 static_cast<std::uint8_t>(slot)));
 }
 
 Object& Object::NewItem(ObjectArena& arena) {
@@ -403,7 +413,15 @@ Object& Object::operator[](std::string_view member) {
 
 Object& Object::Reach(MemberName& member) {
     const schema::Route& route = RouteTo(member);
-    return Reach(route, member.name_, member.newest_);
+    if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+    // One step that the inline path leaves here: an alternative of an OR, or a member newer than
+    // the oldest version.
+    const std::size_t slot = member.slot_;
+    if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version) [[unlikely]]
+        CheckStepVersions(route, member.name_);
+    if (spec_->kind == Kind::Choice && !hasContent_) selected_ = static_cast<std::int8_t>(slot);
+    if (Object* made = MemberAt(slot)) return *made;
+    return MakeMember(slot);
 }
 
 void Object::CheckStepVersions(const schema::Route& route, std::string_view member) const {

@@ -225,6 +225,10 @@ private:
     // The member at `slot` of a container, which has not made it yet.
     Object& MakeMember(std::size_t slot);
     Object& MakeMember(std::size_t slot, ObjectArena& arena);
+    // MakeMember's other case: the container's first member, or one that needs a new block.
+    Object& MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena);
+    // Makes the member at `slot` in the piece `at` of the arena.
+    Object& PlaceMember(std::size_t slot, void* at);
     Object& NewItem(ObjectArena& arena);
     void MarkContent();
     // Keeps `document` as long as the tree lives, so that values read from it may view its text.
