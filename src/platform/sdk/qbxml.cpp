@@ -80,15 +80,6 @@ public:
             return Grow(to, count);
         return to;
     }
-    // For a writer of std::string: `write` appends to the text as written up to `to`.
-    template <class Write>
-    char* Append(char* to, Write&& write) {
-        out_.resize(static_cast<std::size_t>(to - out_.data()));
-        write(out_);
-        end_ = out_.data() + out_.size();
-        return Room(end_, 0);
-    }
-
     // Room beyond what is asked, which a fixed-size move may write over.
     static constexpr std::size_t kSlack = 64;
 
@@ -417,6 +408,14 @@ struct ObjectIoDetail {
                        schema::PaddedTag("</" + text + ">\n"), requestId, slots, to, out, depth);
     }
 
+    // A number, Boolean, date or enumeration name held as such: it has nothing to escape, and is
+    // made in a text of its own and copied, so the room made ahead in the sink stays as it is.
+    static char* PutHeldValue(const Object& o, char* to, TextSink& out) {
+        std::string text;
+        AppendMemberText(text, *o.spec_, o.HeldValue());
+        return Put(to, out, text);
+    }
+
     static char* WriteValue(const Object& o, char* to, TextSink& out, int depth) {
         if (o.flags_.state == Object::State::Unset) return to;
         to = PutTag(to, out, o.spec_->openTag, depth);
@@ -432,10 +431,7 @@ struct ObjectIoDetail {
                     to = Put(to, out, o.HeldText());
                 }
             } else {
-                // Numbers, Booleans and enumeration names have nothing to escape.
-                to = out.Append(to, [&](std::string& text) {
-                    AppendMemberText(text, *o.spec_, o.HeldValue());
-                });
+                to = PutHeldValue(o, to, out);
             }
         }
         return PutTag(to, out, o.spec_->closeTag, 0);
