@@ -89,7 +89,8 @@ private:
     // stores; from 2 KiB on it uses a string instruction, which measured a fifth slower overall.
     static constexpr std::size_t kAhead = 1024;
 
-    char* Grow(char* to, std::size_t count) {
+    // Out of line, so that the many places that make room stay small enough to be inlined.
+    [[gnu::noinline]] char* Grow(char* to, std::size_t count) {
         // Within the reserved capacity, resizing only clears the new room; beyond it the string
         // grows as it would by appends.
         const std::size_t at = static_cast<std::size_t>(to - out_.data());
@@ -109,14 +110,13 @@ inline char* Put(char* to, TextSink& out, std::string_view piece) {
     return to + piece.size();
 }
 
-// A piece followed by bytes that may be read, copied in whole 16-byte moves with no call for the
-// copy of a few bytes: the first kFirst bytes in one go (as many may be read from the piece's
-// start however short it is), then 16 at a time. The room's slack takes what they write past its
-// end.
+// A piece followed by bytes that may be read, copied to `to`, where room is made for it, in whole
+// 16-byte moves with no call for the copy of a few bytes: the first kFirst bytes in one go (as
+// many may be read from the piece's start however short it is), then 16 at a time. The room's
+// slack takes what they write past its end.
 template <std::size_t kFirst>
-inline char* PutPadded(char* to, TextSink& out, std::string_view piece) {
+inline char* CopyPadded(char* to, std::string_view piece) {
     static_assert(kFirst % 16 == 0 && kFirst <= TextSink::kSlack);
-    to = out.Room(to, piece.size());
     std::memcpy(to, piece.data(), kFirst);
     for (std::size_t at = kFirst; at < piece.size(); at += 16) {
         std::memcpy(to + at, piece.data() + at, 16);
@@ -124,12 +124,12 @@ inline char* PutPadded(char* to, TextSink& out, std::string_view piece) {
     return to + piece.size();
 }
 
-// A text kept in the arena, which may be read 16 bytes past its end.
-inline char* PutArenaText(char* to, TextSink& out, std::string_view text) {
-    return PutPadded<0>(to, out, text);
+template <std::size_t kFirst>
+inline char* PutPadded(char* to, TextSink& out, std::string_view piece) {
+    return CopyPadded<kFirst>(out.Room(to, piece.size()), piece);
 }
 
-char* Spaces(char* to, TextSink& out, std::size_t count) {
+[[gnu::noinline]] char* Spaces(char* to, TextSink& out, std::size_t count) {
     static constexpr char kSpaces[TextSink::kSlack + 1] =
         "                                                                ";
     for (std::size_t left = count; left > 0;) {
@@ -143,18 +143,28 @@ char* Spaces(char* to, TextSink& out, std::size_t count) {
     return to;
 }
 
+// The deepest level whose indent a tag's padding holds.
+constexpr int kPaddedDepth = static_cast<int>(schema::PaddedTag::kIndent / 2);
+
+// Puts the spaces of an indent deeper than a tag's padding holds, and leaves `depth` at the level
+// the padding gives the rest of.
+inline char* IndentBeyondPadding(char* to, TextSink& out, int& depth) {
+    if (depth > kPaddedDepth) [[unlikely]] {
+        to = Spaces(to, out, static_cast<std::size_t>(depth - kPaddedDepth) * 2);
+        depth = kPaddedDepth;
+    }
+    return to;
+}
+
+// However short, an indented tag and the slack behind it fill two blocks.
+static_assert(schema::PaddedTag::kSlack >= 32);
+
 // `tag` behind the indent of `depth`, less its last `drop` bytes.
 inline char* PutTag(char* to, TextSink& out, const schema::PaddedTag& tag, int depth,
                     std::size_t drop = 0) {
-    std::size_t indent = static_cast<std::size_t>(depth) * 2;
-    if (indent > schema::PaddedTag::kIndent) [[unlikely]] {
-        to = Spaces(to, out, indent - schema::PaddedTag::kIndent);
-        indent = schema::PaddedTag::kIndent;
-    }
-    std::string_view piece = tag.Indented(indent);
+    to = IndentBeyondPadding(to, out, depth);
+    std::string_view piece = tag.Indented(static_cast<std::size_t>(depth) * 2);
     piece.remove_suffix(drop);
-    // However short, an indented tag and the slack behind it fill two blocks.
-    static_assert(schema::PaddedTag::kSlack >= 32);
     return PutPadded<32>(to, out, piece);
 }
 
@@ -183,37 +193,33 @@ Block LoadBlock(const char* at, std::size_t count, bool readable) {
     return bytes;
 }
 
-// How many of the first `count` (at most 16) bytes of `bytes` come before the first that may
-// need escaping: a control character (tab and line feed included, which the careful loop lets
-// through), a byte beyond ASCII (negative as a signed byte), or one of the five XML specials;
-// `count` when none does, as with most values.
-std::size_t PlainBytes(Block bytes, std::size_t count) {
+// A bit for each byte of `bytes` that may need escaping, in order: a control character (tab and
+// line feed included, which the careful loop lets through), a byte beyond ASCII (negative as a
+// signed byte), or one of the five XML specials. Most values have none.
+unsigned FlaggedBytes(Block bytes) {
     // '&' and '\'' differ in their lowest bit only, '<' and '>' in the one above: one compare
     // takes each pair.
-    const Block flagged = (bytes < 0x20) | ((bytes | 1) == '\'') | ((bytes | 2) == '>') |
-                          (bytes == '"');
-    // A bit per byte, in order; those of the bytes past `count` are dropped.
-    const unsigned bits =
-        static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flagged))) &
-        ((1u << count) - 1);
-    return bits ? static_cast<std::size_t>(std::countr_zero(bits)) : count;
+    const Block flagged = reinterpret_cast<Block>(_mm_cmplt_epi8(reinterpret_cast<__m128i>(bytes),
+                                                                 _mm_set1_epi8(0x20))) |
+                          ((bytes | 1) == '\'') | ((bytes | 2) == '>') | (bytes == '"');
+    return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flagged)));
 }
 
 // Copies the bytes at the start of `text` that need no escaping to `to`, where room is made for
 // all of the text; how many there were. Sixteen bytes at a time are copied whole and looked at:
-// what follows the first byte to escape is written over. `readable`: the text is followed by 16
-// bytes that may be read.
+// what follows the first byte to escape, or the text's end, is written over. `readable`: the
+// text is followed by 16 bytes that may be read.
 inline std::size_t CopyPlain(char* to, std::string_view text, bool readable) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t count = std::min(kBlockSize, text.size() - i);
-        const Block bytes = LoadBlock(text.data() + i, count, readable);
+    for (std::size_t i = 0; i < text.size(); i += kBlockSize) {
+        const std::size_t left = text.size() - i;
+        const Block bytes = LoadBlock(text.data() + i, std::min(left, kBlockSize), readable);
         std::memcpy(to + i, &bytes, kBlockSize);
-        const std::size_t plain = PlainBytes(bytes, count);
-        i += plain;
-        if (plain < count) break;
+        // What lies past the end of a readable text may be flagged too; it is no part of it.
+        if (const unsigned flagged = FlaggedBytes(bytes)) {
+            return std::min(text.size(), i + static_cast<std::size_t>(std::countr_zero(flagged)));
+        }
     }
-    return i;
+    return text.size();
 }
 
 // PutEscaped from a byte that may need escaping on.
@@ -410,31 +416,46 @@ struct ObjectIoDetail {
 
     // A number, Boolean, date or enumeration name held as such: it has nothing to escape, and is
     // made in a text of its own and copied, so the room made ahead in the sink stays as it is.
-    static char* PutHeldValue(const Object& o, char* to, TextSink& out) {
+    [[gnu::noinline]] static char* WriteHeldValue(const Object& o, char* to, TextSink& out,
+                                                  int depth) {
         std::string text;
         AppendMemberText(text, *o.spec_, o.HeldValue());
-        return Put(to, out, text);
+        to = PutTag(to, out, o.spec_->openTag, depth);
+        return PutTag(Put(to, out, text), out, o.spec_->closeTag, 0);
     }
 
-    static char* WriteValue(const Object& o, char* to, TextSink& out, int depth) {
+    // Most elements are values with a text: their line, from the indent to the end tag, is
+    // written in one piece with one check for room. Inlined where members are walked, which
+    // the compiler declines for its size: as a call it saves and restores six registers a value.
+    [[gnu::always_inline]] static char* WriteValue(const Object& o, char* to, TextSink& out,
+                                                   int depth) {
         if (o.flags_.state == Object::State::Unset) return to;
-        to = PutTag(to, out, o.spec_->openTag, depth);
-        if (o.flags_.state == Object::State::Set) {
-            if (o.flags_.held == Object::Held::Text) {
-                // Text kept for a number, date or Boolean is its written form.
-                const bool readable = o.flags_.inArena;
-                if (IsTextMember(*o.spec_) || o.spec_->type == schema::ValueType::Enum) {
-                    to = PutEscaped(to, out, o.HeldText(), readable);
-                } else if (readable) {
-                    to = PutArenaText(to, out, o.HeldText());
-                } else {
-                    to = Put(to, out, o.HeldText());
-                }
-            } else {
-                to = PutHeldValue(o, to, out);
+        if (o.flags_.state == Object::State::Set && o.flags_.held != Object::Held::Text)
+            [[unlikely]]
+            return WriteHeldValue(o, to, out, depth);
+        const std::string_view text =
+            o.flags_.state == Object::State::Set ? o.HeldText() : std::string_view();
+        const bool readable = o.flags_.inArena;
+        const schema::Member& m = *o.spec_;
+        to = IndentBeyondPadding(to, out, depth);
+        const std::string_view open = m.openTag.Indented(static_cast<std::size_t>(depth) * 2);
+        const std::string_view close = m.closeTag.Tag();
+        to = CopyPadded<32>(out.Room(to, open.size() + text.size() + close.size()), open);
+        if (IsTextMember(m) || m.type == schema::ValueType::Enum) {
+            const std::size_t plain = CopyPlain(to, text, readable);
+            if (plain < text.size()) [[unlikely]] {
+                to = PutEscapedRest(to + plain, out, text.substr(plain), readable);
+                return PutTag(to, out, m.closeTag, 0);
             }
+            to += plain;
+        } else if (readable) {
+            // Text kept for a number, date or Boolean is its written form, with nothing to escape.
+            to = CopyPadded<0>(to, text);
+        } else {
+            std::memcpy(to, text.data(), text.size());
+            to += text.size();
         }
-        return PutTag(to, out, o.spec_->closeTag, 0);
+        return CopyPadded<32>(to, close);
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.
