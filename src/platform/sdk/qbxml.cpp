@@ -414,46 +414,56 @@ struct ObjectIoDetail {
                        schema::PaddedTag("</" + text + ">\n"), requestId, slots, to, out, depth);
     }
 
-    // A number, Boolean, date or enumeration name held as such: it has nothing to escape, and is
-    // made in a text of its own and copied, so the room made ahead in the sink stays as it is.
-    [[gnu::noinline]] static char* WriteHeldValue(const Object& o, char* to, TextSink& out,
-                                                  int depth) {
-        std::string text;
-        AppendMemberText(text, *o.spec_, o.HeldValue());
-        to = PutTag(to, out, o.spec_->openTag, depth);
-        return PutTag(Put(to, out, text), out, o.spec_->closeTag, 0);
+    // Text and enumeration names may hold anything; the text kept for a number, date or Boolean
+    // is its written form, which has nothing to escape.
+    static bool MayNeedEscaping(const schema::Member& m) {
+        return IsTextMember(m) || m.type == schema::ValueType::Enum;
     }
 
-    // Most elements are values with a text: their line, from the indent to the end tag, is
-    // written in one piece with one check for room. Inlined where members are walked, which
-    // the compiler declines for its size: as a call it saves and restores six registers a value.
+    // A value that the one-piece way below leaves to pieces of their own: one held as a number,
+    // Boolean or date, which is made in a text of its own and copied, so that the room made
+    // ahead in the sink stays as it is; or a text viewed in a response's document, which may not
+    // be read past its end.
+    [[gnu::noinline]] static char* WriteValueByPieces(const Object& o, char* to, TextSink& out,
+                                                      int depth) {
+        const schema::Member& m = *o.spec_;
+        to = PutTag(to, out, m.openTag, depth);
+        if (o.flags_.held == Object::Held::Text) {
+            to = MayNeedEscaping(m) ? PutEscaped(to, out, o.HeldText(), false)
+                                    : Put(to, out, o.HeldText());
+        } else {
+            std::string text;
+            AppendMemberText(text, m, o.HeldValue());
+            to = Put(to, out, text);
+        }
+        return PutTag(to, out, m.closeTag, 0);
+    }
+
+    // Most elements are values with a text in the tree's arena: their line, from the indent to
+    // the end tag, is written in one piece with one check for room, and the text is copied in
+    // whole blocks. Inlined where members are walked, which the compiler declines for its size:
+    // as a call it saves and restores six registers a value.
     [[gnu::always_inline]] static char* WriteValue(const Object& o, char* to, TextSink& out,
                                                    int depth) {
         if (o.flags_.state == Object::State::Unset) return to;
-        if (o.flags_.state == Object::State::Set && o.flags_.held != Object::Held::Text)
-            [[unlikely]]
-            return WriteHeldValue(o, to, out, depth);
-        const std::string_view text =
-            o.flags_.state == Object::State::Set ? o.HeldText() : std::string_view();
-        const bool readable = o.flags_.inArena;
+        const bool set = o.flags_.state == Object::State::Set;
+        if (set && (o.flags_.held != Object::Held::Text || !o.flags_.inArena)) [[unlikely]]
+            return WriteValueByPieces(o, to, out, depth);
+        const std::string_view text = set ? o.HeldText() : std::string_view();
         const schema::Member& m = *o.spec_;
         to = IndentBeyondPadding(to, out, depth);
         const std::string_view open = m.openTag.Indented(static_cast<std::size_t>(depth) * 2);
         const std::string_view close = m.closeTag.Tag();
         to = CopyPadded<32>(out.Room(to, open.size() + text.size() + close.size()), open);
-        if (IsTextMember(m) || m.type == schema::ValueType::Enum) {
-            const std::size_t plain = CopyPlain(to, text, readable);
+        if (MayNeedEscaping(m)) {
+            const std::size_t plain = CopyPlain(to, text, true);
             if (plain < text.size()) [[unlikely]] {
-                to = PutEscapedRest(to + plain, out, text.substr(plain), readable);
+                to = PutEscapedRest(to + plain, out, text.substr(plain), true);
                 return PutTag(to, out, m.closeTag, 0);
             }
             to += plain;
-        } else if (readable) {
-            // Text kept for a number, date or Boolean is its written form, with nothing to escape.
-            to = CopyPadded<0>(to, text);
         } else {
-            std::memcpy(to, text.data(), text.size());
-            to += text.size();
+            to = CopyPadded<0>(to, text);
         }
         return CopyPadded<32>(to, close);
     }

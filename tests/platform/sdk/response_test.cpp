@@ -401,6 +401,22 @@ TEST(SdkResponses, ARecordIsWrittenBackAsItCameEmptyAggregatesIncluded) {
               "</InvoiceRet>\n");
 }
 
+// A value viewed where it lies in the answer is written back escaped: element text may carry
+// quotes and '>' as they are, and characters beyond ASCII are written as references.
+TEST(SdkResponses, AValueViewedInTheAnswerIsWrittenBackEscaped) {
+    const auto set = ResponseMsgSet::FromXMLString(
+        Document(Answer("InvoiceModRs",
+                        "<InvoiceRet><TxnID>T-1</TxnID><CustomerRef><FullName>Caf\xC3\xA9 \"A\" > "
+                        "'B'</FullName></CustomerRef></InvoiceRet>")));
+    EXPECT_EQ(OnlyResponse(set).Detail()->ToXMLString(),
+              "<InvoiceRet>\n"
+              "  <TxnID>T-1</TxnID>\n"
+              "  <CustomerRef>\n"
+              "    <FullName>Caf&#233; &quot;A&quot; &gt; &apos;B&apos;</FullName>\n"
+              "  </CustomerRef>\n"
+              "</InvoiceRet>\n");
+}
+
 TEST(SdkResponses, AKeptMemberNameFindsTheMemberOnEveryKindOfObject) {
     // One name used over the lines of every kind in turn, and back: each kind's own member.
     MemberName txn_line_id("TxnLineID");
