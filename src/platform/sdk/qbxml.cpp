@@ -359,9 +359,13 @@ struct ObjectIoDetail {
         for (Slots left = o.count_.present & slots; left; left &= left - 1) {
             const Object* child = table[std::countr_zero(left)];
             if (IsElement(*child)) {
-                // Most members are values, written here without a call.
-                if (child->spec_->kind == Kind::Value) {
+                // Most members are values, written here without a call, and most others
+                // aggregates, whose members are walked with one call, not two.
+                const schema::Member& m = *child->spec_;
+                if (m.kind == Kind::Value) {
                     to = WriteValue(*child, to, out, depth);
+                } else if (m.kind == Kind::Aggregate) {
+                    to = Element(*child, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
                 } else {
                     to = Write(*child, to, out, depth);
                 }
@@ -395,9 +399,10 @@ struct ObjectIoDetail {
 
     // <Name attributes>the members in `slots`</Name>, or <Name attributes/> when none is an
     // element.
-    static char* Element(const Object& o, const schema::PaddedTag& open,
-                         const schema::PaddedTag& close, std::string_view requestId, Slots slots,
-                         char* to, TextSink& out, int depth) {
+    [[gnu::always_inline]] static char* Element(const Object& o, const schema::PaddedTag& open,
+                                                const schema::PaddedTag& close,
+                                                std::string_view requestId, Slots slots, char* to,
+                                                TextSink& out, int depth) {
         char* const children = StartTag(o, open, requestId, to, out, depth);
         char* const end = Children(o, slots, children, out, depth + 1);
         // Whatever writes makes room first, so the end is where the children began only when
