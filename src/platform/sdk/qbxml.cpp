@@ -118,7 +118,7 @@ template <std::size_t kFirst>
 inline char* CopyPadded(char* to, std::string_view piece) {
     static_assert(kFirst % 16 == 0 && kFirst <= TextSink::kSlack);
     std::memcpy(to, piece.data(), kFirst);
-    for (std::size_t at = kFirst; at < piece.size(); at += 16) {
+    for (std::size_t at = kFirst; at < piece.size(); at += 16) [[unlikely]] {
         std::memcpy(to + at, piece.data() + at, 16);
     }
     return to + piece.size();
@@ -425,15 +425,17 @@ struct ObjectIoDetail {
         return IsTextMember(m) || m.type == schema::ValueType::Enum;
     }
 
-    // A value that the one-piece way below leaves to pieces of their own: one held as a number,
-    // Boolean or date, which is made in a text of its own and copied, so that the room made
-    // ahead in the sink stays as it is; or a text viewed in a response's document, which may not
-    // be read past its end.
+    // A value that the one-piece way below leaves to pieces of their own: one set empty; one
+    // held as a number, Boolean or date, which is made in a text of its own and copied, so that
+    // the room made ahead in the sink stays as it is; or a text viewed in a response's document,
+    // which may not be read past its end.
     [[gnu::noinline]] static char* WriteValueByPieces(const Object& o, char* to, TextSink& out,
                                                       int depth) {
         const schema::Member& m = *o.spec_;
         to = PutTag(to, out, m.openTag, depth);
-        if (o.flags_.held == Object::Held::Text) {
+        if (o.flags_.state == Object::State::Empty) {
+            // nothing between the tags
+        } else if (o.flags_.held == Object::Held::Text) {
             to = MayNeedEscaping(m) ? PutEscaped(to, out, o.HeldText(), false)
                                     : Put(to, out, o.HeldText());
         } else {
@@ -450,11 +452,13 @@ struct ObjectIoDetail {
     // as a call it saves and restores six registers a value.
     [[gnu::always_inline]] static char* WriteValue(const Object& o, char* to, TextSink& out,
                                                    int depth) {
-        if (o.flags_.state == Object::State::Unset) return to;
-        const bool set = o.flags_.state == Object::State::Set;
-        if (set && (o.flags_.held != Object::Held::Text || !o.flags_.inArena)) [[unlikely]]
+        // One test of the flags for the usual case.
+        if (o.flags_.state != Object::State::Set || o.flags_.held != Object::Held::Text ||
+            !o.flags_.inArena) [[unlikely]] {
+            if (o.flags_.state == Object::State::Unset) return to;
             return WriteValueByPieces(o, to, out, depth);
-        const std::string_view text = set ? o.HeldText() : std::string_view();
+        }
+        const std::string_view text = o.HeldText();
         const schema::Member& m = *o.spec_;
         to = IndentBeyondPadding(to, out, depth);
         const std::string_view open = m.openTag.Indented(static_cast<std::size_t>(depth) * 2);
@@ -468,7 +472,8 @@ struct ObjectIoDetail {
             }
             to += plain;
         } else {
-            to = CopyPadded<0>(to, text);
+            // As many bytes as a block may be read from an arena text, however short.
+            to = CopyPadded<16>(to, text);
         }
         return CopyPadded<32>(to, close);
     }
