@@ -119,8 +119,8 @@ inline char* CopyPadded(char* to, std::string_view piece) {
     static_assert(kFirst % 16 == 0 && kFirst <= TextSink::kSlack);
     std::memcpy(to, piece.data(), kFirst);
     for (std::size_t at = kFirst; at < piece.size(); at += 16) [[unlikely]] {
-        std::memcpy(to + at, piece.data() + at, 16);
-    }
+            std::memcpy(to + at, piece.data() + at, 16);
+        }
     return to + piece.size();
 }
 
@@ -425,17 +425,15 @@ struct ObjectIoDetail {
         return IsTextMember(m) || m.type == schema::ValueType::Enum;
     }
 
-    // A value that the one-piece way below leaves to pieces of their own: one set empty; one
-    // held as a number, Boolean or date, which is made in a text of its own and copied, so that
-    // the room made ahead in the sink stays as it is; or a text viewed in a response's document,
-    // which may not be read past its end.
+    // A value that the one-piece way below leaves to pieces of their own: one held as a number,
+    // Boolean or date, which is made in a text of its own and copied, so that the room made
+    // ahead in the sink stays as it is; or a text viewed in a response's document, which may not
+    // be read past its end.
     [[gnu::noinline]] static char* WriteValueByPieces(const Object& o, char* to, TextSink& out,
                                                       int depth) {
         const schema::Member& m = *o.spec_;
         to = PutTag(to, out, m.openTag, depth);
-        if (o.flags_.state == Object::State::Empty) {
-            // nothing between the tags
-        } else if (o.flags_.held == Object::Held::Text) {
+        if (o.flags_.held == Object::Held::Text) {
             to = MayNeedEscaping(m) ? PutEscaped(to, out, o.HeldText(), false)
                                     : Put(to, out, o.HeldText());
         } else {
@@ -446,19 +444,26 @@ struct ObjectIoDetail {
         return PutTag(to, out, m.closeTag, 0);
     }
 
+    // The text of a value set empty, which may be read a block past its end as arena texts may.
+    static constexpr char kNoText[kBlockSize] = {};
+
     // Most elements are values with a text in the tree's arena: their line, from the indent to
     // the end tag, is written in one piece with one check for room, and the text is copied in
     // whole blocks. Inlined where members are walked, which the compiler declines for its size:
     // as a call it saves and restores six registers a value.
     [[gnu::always_inline]] static char* WriteValue(const Object& o, char* to, TextSink& out,
                                                    int depth) {
-        // One test of the flags for the usual case.
-        if (o.flags_.state != Object::State::Set || o.flags_.held != Object::Held::Text ||
-            !o.flags_.inArena) [[unlikely]] {
-            if (o.flags_.state == Object::State::Unset) return to;
+        // One test of the flags for the usual case; a value set empty has nothing between its
+        // tags.
+        std::string_view text(kNoText, 0);
+        if (o.flags_.state == Object::State::Set && o.flags_.held == Object::Held::Text &&
+            o.flags_.inArena) [[likely]] {
+            text = o.HeldText();
+        } else if (o.flags_.state == Object::State::Unset) {
+            return to;
+        } else if (o.flags_.state == Object::State::Set) {
             return WriteValueByPieces(o, to, out, depth);
         }
-        const std::string_view text = o.HeldText();
         const schema::Member& m = *o.spec_;
         to = IndentBeyondPadding(to, out, depth);
         const std::string_view open = m.openTag.Indented(static_cast<std::size_t>(depth) * 2);

@@ -229,6 +229,7 @@ TEST(SdkRequestWriter, LeavesOutMembersThatReceivedNoValue) {
     Object& blank = Reach(mod, "ORSalesReceiptLineModList/+/SalesReceiptLineMod");
     blank["TxnLineID"].SetValue(-1);
     blank["Desc"].SetEmpty();
+    blank["Quantity"].SetEmpty();
     EXPECT_EQ(FirstRequestText(set),
               "    <SalesReceiptModRq requestID=\"1\">\n"
               "      <SalesReceiptMod>\n"
@@ -237,6 +238,7 @@ TEST(SdkRequestWriter, LeavesOutMembersThatReceivedNoValue) {
               "        <SalesReceiptLineMod>\n"
               "          <TxnLineID>-1</TxnLineID>\n"
               "          <Desc></Desc>\n"
+              "          <Quantity></Quantity>\n"
               "        </SalesReceiptLineMod>\n"
               "      </SalesReceiptMod>\n"
               "    </SalesReceiptModRq>\n");
