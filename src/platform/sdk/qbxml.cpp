@@ -295,23 +295,15 @@ struct ObjectIoDetail {
 
     // The writers below put their element at `to`, the end of the text, and give the new end.
     static char* Write(const Object& o, char* to, TextSink& out, int depth) {
-        const schema::Member& m = *o.spec_;
-        switch (m.kind) {
+        switch (o.spec_->kind) {
             case Kind::Value:
-                return WriteValue(o, to, out, depth);
+            case Kind::Aggregate:
+            case Kind::Choice:
+                return WriteMember(o, to, out, depth);
             case Kind::ValueList:
             case Kind::AggregateList:
             case Kind::ChoiceList:
-                for (const Object* item : o.Items()) to = Write(*item, to, out, depth);
-                return to;
-            case Kind::Aggregate:
-                if (!o.hasContent_) return to;
-                return Element(o, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
-            case Kind::Choice:
-                if (o.selected_ >= 0) {
-                    const Object* chosen = o.MemberAt(static_cast<std::size_t>(o.selected_));
-                    if (chosen && chosen->hasContent_) return Write(*chosen, to, out, depth);
-                }
+                for (const Object* item : o.Items()) to = WriteMember(*item, to, out, depth);
                 return to;
             case Kind::Group:
                 return Children(o, kAllSlots, to, out, depth);
@@ -319,6 +311,29 @@ struct ObjectIoDetail {
                 return WriteRequest(o, {}, to, out, depth);
         }
         return to;
+    }
+
+    // An OR is written as its alternative that received a value, if any.
+    static const Object* Chosen(const Object& choice) {
+        if (choice.selected_ < 0) return nullptr;
+        const Object* chosen = choice.MemberAt(static_cast<std::size_t>(choice.selected_));
+        return chosen && chosen->hasContent_ ? chosen : nullptr;
+    }
+
+    // The kinds most members and list items are, written where they are walked: a value with no
+    // call, an aggregate with one for its members, and an OR (a line of a transaction, a rate)
+    // stepped through to its alternative; the other kinds through Write.
+    [[gnu::always_inline]] static char* WriteMember(const Object& member, char* to, TextSink& out,
+                                                    int depth) {
+        const Object* o = &member;
+        while (o->spec_->kind == Kind::Choice) {
+            if (!(o = Chosen(*o))) return to;
+        }
+        const schema::Member& m = *o->spec_;
+        if (m.kind == Kind::Value) return WriteValue(*o, to, out, depth);
+        if (m.kind != Kind::Aggregate) return Write(*o, to, out, depth);
+        if (!o->hasContent_) return to;
+        return Element(*o, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
     }
 
     static char* WriteRequest(const Object& request, std::string_view requestId, char* to,
@@ -358,18 +373,7 @@ struct ObjectIoDetail {
         Object* const* const table = o.word_.table;
         for (Slots left = o.count_.present & slots; left; left &= left - 1) {
             const Object* child = table[std::countr_zero(left)];
-            if (IsElement(*child)) {
-                // Most members are values, written here without a call, and most others
-                // aggregates, whose members are walked with one call, not two.
-                const schema::Member& m = *child->spec_;
-                if (m.kind == Kind::Value) {
-                    to = WriteValue(*child, to, out, depth);
-                } else if (m.kind == Kind::Aggregate) {
-                    to = Element(*child, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
-                } else {
-                    to = Write(*child, to, out, depth);
-                }
-            }
+            if (IsElement(*child)) to = WriteMember(*child, to, out, depth);
         }
         return to;
     }
