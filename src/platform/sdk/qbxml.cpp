@@ -222,9 +222,11 @@ inline std::size_t CopyPlain(char* to, std::string_view text, bool readable) {
     return text.size();
 }
 
-// PutEscaped from a byte that may need escaping on.
-[[gnu::noinline]] char* PutEscapedRest(char* to, TextSink& out, std::string_view text,
-                                       bool readable) {
+// PutEscaped from a byte that may need escaping on. `kReadable`: the text is followed by 16
+// bytes that may be read; fixed for each caller, so that the copies in the loop are the plain
+// ones for a text in the arena.
+template <bool kReadable>
+[[gnu::noinline]] char* PutEscapedRest(char* to, TextSink& out, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char u = static_cast<unsigned char>(text[i]);
@@ -260,7 +262,7 @@ inline std::size_t CopyPlain(char* to, std::string_view text, bool readable) {
             }
         }
         to = out.Room(to, text.size() - i);
-        const std::size_t plain = CopyPlain(to, text.substr(i), readable);
+        const std::size_t plain = CopyPlain(to, text.substr(i), kReadable);
         to += plain;
         i += plain;
     }
@@ -270,14 +272,13 @@ inline std::size_t CopyPlain(char* to, std::string_view text, bool readable) {
 // Puts `text` escaped for element content or an attribute value: the five XML specials as
 // entities, a carriage return and every character beyond ASCII as character references, and
 // characters XML cannot carry (other control characters, broken UTF-8) as U+FFFD. Most texts
-// have nothing to escape and are settled here. `readable`: the text is followed by 16 bytes that
-// may be read.
-inline char* PutEscaped(char* to, TextSink& out, std::string_view text, bool readable) {
+// have nothing to escape and are settled here. The text may not be read past its end.
+inline char* PutEscaped(char* to, TextSink& out, std::string_view text) {
     to = out.Room(to, text.size());
-    const std::size_t plain = CopyPlain(to, text, readable);
+    const std::size_t plain = CopyPlain(to, text, false);
     if (plain == text.size()) [[likely]]
         return to + plain;
-    return PutEscapedRest(to + plain, out, text.substr(plain), readable);
+    return PutEscapedRest<false>(to + plain, out, text.substr(plain));
 }
 
 }  // namespace
@@ -359,7 +360,7 @@ struct ObjectIoDetail {
             to = Put(to, out, " ");
             to = Put(to, out, child->spec_->element);
             to = Put(to, out, "=\"");
-            to = PutEscaped(to, out, child->CurrentText(), false);
+            to = PutEscaped(to, out, child->CurrentText());
             to = Put(to, out, "\"");
         }
         return to;
@@ -395,7 +396,7 @@ struct ObjectIoDetail {
         to = PutTag(to, out, open, depth, 2);
         if (!requestId.empty()) {
             to = Put(to, out, " requestID=\"");
-            to = PutEscaped(to, out, requestId, false);
+            to = PutEscaped(to, out, requestId);
             to = Put(to, out, "\"");
         }
         return Put(Attributes(o, to, out), out, ">\n");
@@ -438,8 +439,8 @@ struct ObjectIoDetail {
         const schema::Member& m = *o.spec_;
         to = PutTag(to, out, m.openTag, depth);
         if (o.flags_.held == Object::Held::Text) {
-            to = MayNeedEscaping(m) ? PutEscaped(to, out, o.HeldText(), false)
-                                    : Put(to, out, o.HeldText());
+            to =
+                MayNeedEscaping(m) ? PutEscaped(to, out, o.HeldText()) : Put(to, out, o.HeldText());
         } else {
             std::string text;
             AppendMemberText(text, m, o.HeldValue());
@@ -476,7 +477,7 @@ struct ObjectIoDetail {
         if (MayNeedEscaping(m)) {
             const std::size_t plain = CopyPlain(to, text, true);
             if (plain < text.size()) [[unlikely]] {
-                to = PutEscapedRest(to + plain, out, text.substr(plain), true);
+                to = PutEscapedRest<true>(to + plain, out, text.substr(plain));
                 return PutTag(to, out, m.closeTag, 0);
             }
             to += plain;
