@@ -118,9 +118,11 @@ template <std::size_t kFirst>
 inline char* CopyPadded(char* to, std::string_view piece) {
     static_assert(kFirst % 16 == 0 && kFirst <= TextSink::kSlack);
     std::memcpy(to, piece.data(), kFirst);
-    for (std::size_t at = kFirst; at < piece.size(); at += 16) [[unlikely]] {
+    if (piece.size() > kFirst) [[unlikely]] {  // most pieces are in the first move
+        for (std::size_t at = kFirst; at < piece.size(); at += 16) {
             std::memcpy(to + at, piece.data() + at, 16);
         }
+    }
     return to + piece.size();
 }
 
@@ -199,9 +201,8 @@ Block LoadBlock(const char* at, std::size_t count, bool readable) {
 unsigned FlaggedBytes(Block bytes) {
     // '&' and '\'' differ in their lowest bit only, '<' and '>' in the one above: one compare
     // takes each pair.
-    const Block flagged = reinterpret_cast<Block>(_mm_cmplt_epi8(reinterpret_cast<__m128i>(bytes),
-                                                                 _mm_set1_epi8(0x20))) |
-                          ((bytes | 1) == '\'') | ((bytes | 2) == '>') | (bytes == '"');
+    const Block flagged =
+        (bytes < 0x20) | ((bytes | 1) == '\'') | ((bytes | 2) == '>') | (bytes == '"');
     return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flagged)));
 }
 
