@@ -1,7 +1,6 @@
 #include "platform/sdk/object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -342,9 +341,11 @@ Object& Object::PlaceMember(std::size_t slot, void* at) {
 }
 
 Object& Object::NewItem(ObjectArena& arena) {
-    // The table has room for the items rounded up to a power of two, four at least.
+    // The table has room for the items rounded up to a power of two, four at least. The test for
+    // a power of two is written out: std::has_single_bit calls libgcc's popcount on the x86-64
+    // baseline.
     const std::uint32_t size = count_.items;
-    if (size == 0 || (size >= 4 && std::has_single_bit(size))) {
+    if (size == 0 || (size >= 4 && (size & (size - 1)) == 0)) {
         Object** table = NewTable(arena, size ? size * 2 : 4);
         std::copy(word_.table, word_.table + size, table);
         word_.table = table;  // the old table stays in the arena until the tree goes
