@@ -495,12 +495,20 @@ void Object::KeepDocument(std::shared_ptr<const std::string> document) {
 }
 
 void Object::StoreText(std::string_view text) {
+    StoreText(text, flags_.state);
+}
+
+// Inline in SetText, whose usual end it is: the flags are written once with the state.
+inline void Object::StoreText(std::string_view text, State state) {
     char* stored = Arena().Allocate<char>(text.size());
     CopyBytes(stored, text.data(), text.size());
     word_.text = stored;
     count_.textSize = static_cast<std::uint32_t>(text.size());
-    flags_.held = Held::Text;
-    flags_.inArena = true;
+    Flags flags = flags_;
+    flags.state = state;
+    flags.held = Held::Text;
+    flags.inArena = true;
+    flags_ = flags;
 }
 
 std::string Object::CurrentText() const {
@@ -526,20 +534,31 @@ void Object::SetValue(Value value) {
 }
 
 void Object::SetText(std::string_view text) {
-    RequireKind(spec_->kind == Kind::Value, "SetValue");
-    if (IsTextMember(*spec_)) {
-        // The owner is named only in a refusal: finding it costs more than the usual check.
-        if (!WithinLengthInBytes(*spec_, text)) CheckCharacterLength(*spec_, text, Owner());
-        StoreText(text);
-    } else if (IsCanonicalText(*spec_, text)) {
-        StoreText(text);
-    } else if (spec_->type == schema::ValueType::DateTime) {
-        StoreText(ToText(ConvertTextForMember(*spec_, text, Owner())));
+    const schema::Member& member = *spec_;
+    RequireKind(member.kind == Kind::Value, "SetValue");
+    // The usual text is kept as it is given: a text within its limit by its bytes alone, or the
+    // written form of a number, Boolean or date.
+    if (IsTextMember(member) ? WithinLengthInBytes(member, text) : IsCanonicalText(member, text))
+        [[likely]] {
+        StoreText(text, State::Set);
     } else {
-        Hold(ConvertTextForMember(*spec_, text, Owner()));
+        SetOtherText(text);
+    }
+    MarkContent();
+}
+
+void Object::SetOtherText(std::string_view text) {
+    const schema::Member& member = *spec_;
+    // The owner is named only in a refusal: finding it costs more than the usual check.
+    if (IsTextMember(member)) {
+        CheckCharacterLength(member, text, Owner());
+        StoreText(text);
+    } else if (member.type == schema::ValueType::DateTime) {
+        StoreText(ToText(ConvertTextForMember(member, text, Owner())));
+    } else {
+        Hold(ConvertTextForMember(member, text, Owner()));
     }
     flags_.state = State::Set;
-    MarkContent();
 }
 
 void Object::SetEmpty() {

@@ -234,6 +234,9 @@ private:
     // Keeps `document` as long as the tree lives, so that values read from it may view its text.
     void KeepDocument(std::shared_ptr<const std::string> document);
     void StoreText(std::string_view text);
+    void StoreText(std::string_view text, State state);  // and the state, in the same store
+    // SetText of a text not kept as it is given: measured in characters, or converted.
+    void SetOtherText(std::string_view text);
     std::string CurrentText() const;
     std::string_view Owner() const;
     void RequireKind(bool ok, std::string_view operation) const {
