@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -164,16 +165,20 @@ static_assert(sizeof(Object) <= 32, "a 30 000-line tree holds some 300 000 objec
 
 namespace {
 
-// Copies `n` bytes. Values are mostly a few bytes long, and for those a few overlapping moves
-// cost less than a call to memcpy; nothing outside the `n` bytes is read or written.
+// Copies `n` bytes. Values are mostly a few bytes long (an item's full name a few dozen), and for
+// those a few overlapping moves cost less than a call to memcpy; nothing outside the `n` bytes is
+// read or written.
 void CopyBytes(char* to, const char* from, std::size_t n) {
     const auto move = [&]<class Word>(Word, std::size_t at) {
         Word w;
         std::memcpy(&w, from + at, sizeof w);
         std::memcpy(to + at, &w, sizeof w);
     };
-    if (n > 16) {
+    if (n > 32) {
         std::memcpy(to, from, n);
+    } else if (n > 16) {
+        move(__m128i{}, 0);
+        move(__m128i{}, n - 16);
     } else if (n >= 8) {
         move(std::uint64_t{}, 0);
         move(std::uint64_t{}, n - 8);
