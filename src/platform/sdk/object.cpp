@@ -418,13 +418,16 @@ Object& Object::operator[](std::string_view member) {
 }
 
 Object& Object::Reach(MemberName& member) {
-    const schema::Route& route = RouteTo(member);
-    if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+    // A name kept one step from this kind of object has its route at hand.
+    if (member.found_ != spec_) {
+        const schema::Route& route = RouteTo(member);
+        if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+    }
     // One step that the inline path leaves here: an alternative of an OR, or a member newer than
     // the oldest version.
     const std::size_t slot = member.slot_;
     if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version) [[unlikely]]
-        CheckStepVersions(route, member.name_);
+        CheckStepVersions(*member.route_, member.name_);
     if (spec_->kind == Kind::Choice && !hasContent_) selected_ = static_cast<std::int8_t>(slot);
     if (Object* made = MemberAt(slot)) return *made;
     return MakeMember(slot);
