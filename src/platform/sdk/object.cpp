@@ -111,6 +111,9 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
     }
 
     schema::Version version = schema::kAnyVersion;  // a request set's qbXML version
+    // Some OR of the tree has had its choice moved from an alternative with content to another:
+    // from then on marking content must walk up to every OR, to move its choice back.
+    bool choiceMoved = false;
     std::shared_ptr<const std::string> document;  // the text a response tree's values view
 
 private:
@@ -360,16 +363,20 @@ Object& Object::NewItem(ObjectArena& arena) {
     return *item;
 }
 
-void Object::MarkContent() {
+void Object::MarkContent(ObjectArena& arena) {
     for (Object* o = this;; o = o->up_.parent) {
-        // Above an object with content every object has content; only an OR's choice of
-        // alternative may still change, and there is none above.
-        if (o->hasContent_ && !o->flags_.underChoice) return;
+        // Above an object with content every object has content. Only an OR's choice may still
+        // have to move, if the object is under an OR and some OR of the tree has moved its
+        // choice before: until then every OR with content has it in one alternative only, the
+        // chosen one, so the walk stops here as it does where no OR is above.
+        if (o->hasContent_ && !(o->flags_.underChoice && arena.choiceMoved)) return;
         o->hasContent_ = true;
         if (o->flags_.root) return;
         Object* parent = o->up_.parent;
         if (parent->spec_->kind == Kind::Choice) {
-            parent->selected_ = static_cast<std::int8_t>(o->slot_);
+            const auto slot = static_cast<std::int8_t>(o->slot_);
+            if (parent->hasContent_ && parent->selected_ != slot) arena.choiceMoved = true;
+            parent->selected_ = slot;
         }
     }
 }
@@ -503,12 +510,12 @@ void Object::KeepDocument(std::shared_ptr<const std::string> document) {
 }
 
 void Object::StoreText(std::string_view text) {
-    StoreText(text, flags_.state);
+    StoreText(text, flags_.state, Arena());
 }
 
 // Inline in SetText, whose usual end it is: the flags are written once with the state.
-inline void Object::StoreText(std::string_view text, State state) {
-    char* stored = Arena().Allocate<char>(text.size());
+inline void Object::StoreText(std::string_view text, State state, ObjectArena& arena) {
+    char* stored = arena.Allocate<char>(text.size());
     CopyBytes(stored, text.data(), text.size());
     word_.text = stored;
     count_.textSize = static_cast<std::uint32_t>(text.size());
@@ -538,7 +545,7 @@ void Object::SetValue(Value value) {
         Hold(ConvertForMember(*spec_, std::move(value), Owner()));
     }
     flags_.state = State::Set;
-    MarkContent();
+    MarkContent(Arena());
 }
 
 void Object::SetText(std::string_view text) {
@@ -548,11 +555,12 @@ void Object::SetText(std::string_view text) {
     // written form of a number, Boolean or date.
     if (IsTextMember(member) ? WithinLengthInBytes(member, text) : IsCanonicalText(member, text))
         [[likely]] {
-        StoreText(text, State::Set);
+        ObjectArena& arena = Arena();
+        StoreText(text, State::Set, arena);
+        MarkContent(arena);
     } else {
         SetOtherText(text);
     }
-    MarkContent();
 }
 
 void Object::SetOtherText(std::string_view text) {
@@ -567,6 +575,7 @@ void Object::SetOtherText(std::string_view text) {
         Hold(ConvertTextForMember(member, text, Owner()));
     }
     flags_.state = State::Set;
+    MarkContent(Arena());
 }
 
 void Object::SetEmpty() {
@@ -574,7 +583,7 @@ void Object::SetEmpty() {
     flags_.held = Held::Nothing;
     count_.textSize = 0;
     flags_.state = State::Empty;
-    MarkContent();
+    MarkContent(Arena());
 }
 
 Value Object::GetValue() const {
