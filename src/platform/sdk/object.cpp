@@ -425,16 +425,18 @@ Object& Object::operator[](std::string_view member) {
 }
 
 Object& Object::Reach(MemberName& member) {
-    // A name kept one step from this kind of object has its route at hand.
-    if (member.found_ != spec_) {
+    // A name kept one step from this kind of object, to a member no newer than the oldest
+    // version, has its route at hand and needs no check: the usual case here, an alternative of
+    // an OR, calls nothing on its way.
+    if (member.found_ != spec_ || member.newest_ > schema::kOldestVersion) [[unlikely]] {
         const schema::Route& route = RouteTo(member);
         if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+        if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version)
+            CheckStepVersions(route, member.name_);
     }
     // One step that the inline path leaves here: an alternative of an OR, or a member newer than
     // the oldest version.
     const std::size_t slot = member.slot_;
-    if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version) [[unlikely]]
-        CheckStepVersions(*member.route_, member.name_);
     if (spec_->kind == Kind::Choice && !hasContent_) selected_ = static_cast<std::int8_t>(slot);
     if (Object* made = MemberAt(slot)) return *made;
     return MakeMember(slot);
