@@ -225,9 +225,10 @@ size_t FittingPrefixBytes(std::string_view value, size_t max, bool escape) {
     services::CloseEnd();
 }
 
-// Does `set`, reporting a value it refuses.
+// Does `set`, reporting a value it refuses. Inline, as SetFitting is: every value a request is
+// given passes both, and their calls cost more than the usual value's own setting.
 template <class Set>
-void Reporting(const Set& set) {
+[[gnu::always_inline]] inline void Reporting(const Set& set) {
     try {
         set();
     } catch (const std::exception& e) {
@@ -258,7 +259,8 @@ void Reporting(const Set& set) {
 // Sets ValueObj to the longest beginning of Value that fits the member (line feeds escaped when
 // asked) and gives that beginning's byte length; an empty beginning empties the member. A
 // failure to set ends the program.
-size_t SetFitting(sdk::Object& ValueObj, std::string_view Value, bool escape) {
+[[gnu::always_inline]] inline size_t SetFitting(sdk::Object& ValueObj, std::string_view Value,
+                                               bool escape) {
     int max_length = 0;
     try {
         max_length = ValueObj.GetMaxLength();

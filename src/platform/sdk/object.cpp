@@ -1,9 +1,9 @@
 #include "platform/sdk/object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -111,6 +111,9 @@ struct ObjectArena : std::enable_shared_from_this<ObjectArena> {
     }
 
     schema::Version version = schema::kAnyVersion;  // a request set's qbXML version
+    // Some OR of the tree has had its choice moved from an alternative with content to another:
+    // from then on marking content must walk up to every OR, to move its choice back.
+    bool choiceMoved = false;
     std::shared_ptr<const std::string> document;  // the text a response tree's values view
 
 private:
@@ -165,16 +168,20 @@ static_assert(sizeof(Object) <= 32, "a 30 000-line tree holds some 300 000 objec
 
 namespace {
 
-// Copies `n` bytes. Values are mostly a few bytes long, and for those a few overlapping moves
-// cost less than a call to memcpy; nothing outside the `n` bytes is read or written.
+// Copies `n` bytes. Values are mostly a few bytes long (an item's full name a few dozen), and for
+// those a few overlapping moves cost less than a call to memcpy; nothing outside the `n` bytes is
+// read or written.
 void CopyBytes(char* to, const char* from, std::size_t n) {
     const auto move = [&]<class Word>(Word, std::size_t at) {
         Word w;
         std::memcpy(&w, from + at, sizeof w);
         std::memcpy(to + at, &w, sizeof w);
     };
-    if (n > 16) {
+    if (n > 32) {
         std::memcpy(to, from, n);
+    } else if (n > 16) {
+        move(__m128i{}, 0);
+        move(__m128i{}, n - 16);
     } else if (n >= 8) {
         move(std::uint64_t{}, 0);
         move(std::uint64_t{}, n - 8);
@@ -342,9 +349,11 @@ Object& Object::PlaceMember(std::size_t slot, void* at) {
 }
 
 Object& Object::NewItem(ObjectArena& arena) {
-    // The table has room for the items rounded up to a power of two, four at least.
+    // The table has room for the items rounded up to a power of two, four at least. The test for
+    // a power of two is written out: std::has_single_bit calls libgcc's popcount on the x86-64
+    // baseline.
     const std::uint32_t size = count_.items;
-    if (size == 0 || (size >= 4 && std::has_single_bit(size))) {
+    if (size == 0 || (size >= 4 && (size & (size - 1)) == 0)) {
         Object** table = NewTable(arena, size ? size * 2 : 4);
         std::copy(word_.table, word_.table + size, table);
         word_.table = table;  // the old table stays in the arena until the tree goes
@@ -354,16 +363,20 @@ Object& Object::NewItem(ObjectArena& arena) {
     return *item;
 }
 
-void Object::MarkContent() {
+void Object::MarkContent(ObjectArena& arena) {
     for (Object* o = this;; o = o->up_.parent) {
-        // Above an object with content every object has content; only an OR's choice of
-        // alternative may still change, and there is none above.
-        if (o->hasContent_ && !o->flags_.underChoice) return;
+        // Above an object with content every object has content. Only an OR's choice may still
+        // have to move, if the object is under an OR and some OR of the tree has moved its
+        // choice before: until then every OR with content has it in one alternative only, the
+        // chosen one, so the walk stops here as it does where no OR is above.
+        if (o->hasContent_ && !(o->flags_.underChoice && arena.choiceMoved)) return;
         o->hasContent_ = true;
         if (o->flags_.root) return;
         Object* parent = o->up_.parent;
         if (parent->spec_->kind == Kind::Choice) {
-            parent->selected_ = static_cast<std::int8_t>(o->slot_);
+            const auto slot = static_cast<std::int8_t>(o->slot_);
+            if (parent->hasContent_ && parent->selected_ != slot) arena.choiceMoved = true;
+            parent->selected_ = slot;
         }
     }
 }
@@ -412,13 +425,18 @@ Object& Object::operator[](std::string_view member) {
 }
 
 Object& Object::Reach(MemberName& member) {
-    const schema::Route& route = RouteTo(member);
-    if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+    // A name kept one step from this kind of object, to a member no newer than the oldest
+    // version, has its route at hand and needs no check: the usual case here, an alternative of
+    // an OR, calls nothing on its way.
+    if (member.found_ != spec_ || member.newest_ > schema::kOldestVersion) [[unlikely]] {
+        const schema::Route& route = RouteTo(member);
+        if (member.found_ != spec_) return Reach(route, member.name_, member.newest_);
+        if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version)
+            CheckStepVersions(route, member.name_);
+    }
     // One step that the inline path leaves here: an alternative of an OR, or a member newer than
     // the oldest version.
     const std::size_t slot = member.slot_;
-    if (member.newest_ > schema::kOldestVersion && member.newest_ > Arena().version) [[unlikely]]
-        CheckStepVersions(route, member.name_);
     if (spec_->kind == Kind::Choice && !hasContent_) selected_ = static_cast<std::int8_t>(slot);
     if (Object* made = MemberAt(slot)) return *made;
     return MakeMember(slot);
@@ -494,12 +512,20 @@ void Object::KeepDocument(std::shared_ptr<const std::string> document) {
 }
 
 void Object::StoreText(std::string_view text) {
-    char* stored = Arena().Allocate<char>(text.size());
+    StoreText(text, flags_.state, Arena());
+}
+
+// Inline in SetText, whose usual end it is: the flags are written once with the state.
+inline void Object::StoreText(std::string_view text, State state, ObjectArena& arena) {
+    char* stored = arena.Allocate<char>(text.size());
     CopyBytes(stored, text.data(), text.size());
     word_.text = stored;
     count_.textSize = static_cast<std::uint32_t>(text.size());
-    flags_.held = Held::Text;
-    flags_.inArena = true;
+    Flags flags = flags_;
+    flags.state = state;
+    flags.held = Held::Text;
+    flags.inArena = true;
+    flags_ = flags;
 }
 
 std::string Object::CurrentText() const {
@@ -521,24 +547,37 @@ void Object::SetValue(Value value) {
         Hold(ConvertForMember(*spec_, std::move(value), Owner()));
     }
     flags_.state = State::Set;
-    MarkContent();
+    MarkContent(Arena());
 }
 
 void Object::SetText(std::string_view text) {
-    RequireKind(spec_->kind == Kind::Value, "SetValue");
-    if (IsTextMember(*spec_)) {
-        // The owner is named only in a refusal: finding it costs more than the usual check.
-        if (!WithinLengthInBytes(*spec_, text)) CheckCharacterLength(*spec_, text, Owner());
-        StoreText(text);
-    } else if (IsCanonicalText(*spec_, text)) {
-        StoreText(text);
-    } else if (spec_->type == schema::ValueType::DateTime) {
-        StoreText(ToText(ConvertTextForMember(*spec_, text, Owner())));
+    const schema::Member& member = *spec_;
+    RequireKind(member.kind == Kind::Value, "SetValue");
+    // The usual text is kept as it is given: a text within its limit by its bytes alone, or the
+    // written form of a number, Boolean or date.
+    if (IsTextMember(member) ? WithinLengthInBytes(member, text) : IsCanonicalText(member, text))
+        [[likely]] {
+        ObjectArena& arena = Arena();
+        StoreText(text, State::Set, arena);
+        MarkContent(arena);
     } else {
-        Hold(ConvertTextForMember(*spec_, text, Owner()));
+        SetOtherText(text);
+    }
+}
+
+void Object::SetOtherText(std::string_view text) {
+    const schema::Member& member = *spec_;
+    // The owner is named only in a refusal: finding it costs more than the usual check.
+    if (IsTextMember(member)) {
+        CheckCharacterLength(member, text, Owner());
+        StoreText(text);
+    } else if (member.type == schema::ValueType::DateTime) {
+        StoreText(ToText(ConvertTextForMember(member, text, Owner())));
+    } else {
+        Hold(ConvertTextForMember(member, text, Owner()));
     }
     flags_.state = State::Set;
-    MarkContent();
+    MarkContent(Arena());
 }
 
 void Object::SetEmpty() {
@@ -546,7 +585,7 @@ void Object::SetEmpty() {
     flags_.held = Held::Nothing;
     count_.textSize = 0;
     flags_.state = State::Empty;
-    MarkContent();
+    MarkContent(Arena());
 }
 
 Value Object::GetValue() const {

@@ -230,10 +230,14 @@ private:
     // Makes the member at `slot` in the piece `at` of the arena.
     Object& PlaceMember(std::size_t slot, void* at);
     Object& NewItem(ObjectArena& arena);
-    void MarkContent();
+    void MarkContent(ObjectArena& arena);  // the tree's
     // Keeps `document` as long as the tree lives, so that values read from it may view its text.
     void KeepDocument(std::shared_ptr<const std::string> document);
     void StoreText(std::string_view text);
+    // And the state, in the same store, with the text in `arena` (the tree's).
+    void StoreText(std::string_view text, State state, ObjectArena& arena);
+    // SetText of a text not kept as it is given: measured in characters, or converted.
+    void SetOtherText(std::string_view text);
     std::string CurrentText() const;
     std::string_view Owner() const;
     void RequireKind(bool ok, std::string_view operation) const {

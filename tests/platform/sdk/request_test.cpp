@@ -611,6 +611,23 @@ TEST(SdkRequestChoices, TheLastValueWinsInsideNestedOrs) {
     EXPECT_NE(text.find("<FromTxnDate>2024-02-01</FromTxnDate>"), std::string::npos) << text;
 }
 
+// A value set again, after another alternative of its OR received one, makes its own alternative
+// the one written again, as a new value there would.
+TEST(SdkRequestChoices, AValueSetAgainTakesTheChoiceBackToItsAlternative) {
+    RequestMsgSet set("US", 7, 0);
+    Object& mod = *set.Append("InvoiceModRq");
+    Object& item = mod["ORInvoiceLineModList"].Append();
+    Object& desc = item["InvoiceLineMod"]["Desc"];
+    desc.SetValue("Bolt");
+    item["InvoiceLineGroupMod"]["TxnLineID"].SetValue("-1");
+    EXPECT_EQ(item.OrType(), 1);
+    desc.SetValue("Nut");
+    EXPECT_EQ(item.OrType(), 0);
+    const std::string text = set.ToXMLString();
+    EXPECT_NE(text.find("<Desc>Nut</Desc>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("InvoiceLineGroupMod"), std::string::npos) << text;
+}
+
 TEST(SdkRequestLists, AddAppendCountAndGetAt) {
     RequestMsgSet set("US", 7, 0);
     Object& query = *set.Append("CustomerQueryRq");

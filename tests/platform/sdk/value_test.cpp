@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -191,9 +192,9 @@ TEST(SdkValueText, DecimalReadingIsExactlyTheLibrarys) {
     }
 }
 
-// A value member keeps a text it is given or reads as it is only when that text is the one the
-// long way (read the value, write it) gives: anything else would change the request's text.
-TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
+// Texts of every type, well formed or not, and numbers of every length and number of decimals,
+// with and without a sign or leading zeros.
+std::vector<std::string> ValueTexts() {
     std::mt19937_64 random(3);
     std::vector<std::string> texts = {"0",    "-0",    "12",   "007",    "+3",   "4.20", "4.2",
                                       "-4.20", "0.35", "0.350", "12.50", "-0.00", "0.00", ".5",
@@ -213,6 +214,20 @@ TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
         if (point < text.size()) text.insert(point, ".");
         texts.push_back(text);
     }
+    // Short numbers, as most of a request's are, with their point anywhere.
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = shapes[random() % std::size(shapes)] + std::to_string(random() % 10000);
+        const std::size_t point = random() % (text.size() + 2);
+        if (point < text.size()) text.insert(point, ".");
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// A value member keeps a text it is given or reads as it is only when that text is the one the
+// long way (read the value, write it) gives: anything else would change the request's text.
+TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
+    const std::vector<std::string> texts = ValueTexts();
     struct Kind {
         schema::ValueType type;
         std::vector<std::string> kept;  // must be kept: the package's own texts
@@ -242,4 +257,29 @@ TEST(SdkValueText, ATextKeptAsItIsIsTheTextTheValueWrites) {
     }
     schema::Member text_member;
     EXPECT_FALSE(IsCanonicalText(text_member, "12"));  // text keeps its text by other means
+}
+
+// And a number is kept whenever the long way gives its text back, within the range in which that
+// is known without the long way (below 10^12 with at most two decimals; whole numbers of at most
+// nine digits): the package's own numbers are not read and written again.
+TEST(SdkValueText, ANumberTheValueWritesBackIsKeptWithinTheKnownRange) {
+    const schema::ValueType types[] = {schema::ValueType::Amount, schema::ValueType::Quantity,
+                                       schema::ValueType::Price, schema::ValueType::Percent,
+                                       schema::ValueType::Int};
+    for (const schema::ValueType type : types) {
+        schema::Member member;
+        member.type = type;
+        const std::size_t most_digits = type == schema::ValueType::Int ? 9 : 12;
+        for (const std::string& text : ValueTexts()) {
+            Value value;
+            const bool written_back =
+                ValueFromText(member, text, value) && MemberText(member, value) == text;
+            const std::size_t point = std::min(text.find('.'), text.size());
+            const std::size_t whole_digits = point - (text.starts_with('-') ? 1 : 0);
+            const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
+            const bool in_range = whole_digits <= most_digits && decimals <= 2;
+            EXPECT_EQ(IsCanonicalText(member, text), written_back && in_range)
+                << text << " as type " << static_cast<int>(type);
+        }
+    }
 }
