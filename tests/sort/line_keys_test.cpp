@@ -596,7 +596,9 @@ class LinePlanningOfALongTransaction : public SortTest {};
 
 // A long transaction whose first lines have short keys and the rest long ones, so the keys'
 // buffer grows while earlier keys are already in it; many lines share an item, so runs of keys
-// alike in their first bytes are long. The order must be that of the lines' entry texts.
+// alike in their first bytes are long, and some lines have no item, which while blank items are
+// kept inherit the item name of the line above. The order must be that of the sorted lines'
+// entry texts, built in the transaction's order.
 TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
     OpenForm(txn::TxnKind::Invoice);
     const char* const items[] = {"Wicks", "Lamps:Burner", "Lamps:Lamp Oil", "Hardware:Hex bolt"};
@@ -607,23 +609,30 @@ TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
                                      ? "d" + std::to_string(pick % 5)
                                      : "Part number " + std::to_string(pick) + ", zinc plated" +
                                            std::string(static_cast<size_t>(pick % 30), ' ') + "x";
-        text += Line(std::to_string(i), items[pick % 4], desc);
+        text += Line(std::to_string(i), i % 11 == 5 ? "" : items[pick % 4], desc);
     }
-    SortSettings settings;
-    settings.criteria = {"Item Name", "Desc"};
     const qb::SdkCollection lines = LinesOf(txn::TxnKind::Invoice, text);
-    const sort::LinePlan plan = sort::PlanLines(settings, lines);
-    ASSERT_EQ(plan.OrderingList.size(), 300u);
-    sort::EntryBuilder builder(settings);
-    std::vector<std::string> entries;
-    for (int i = 0; i < 300; ++i) entries.push_back(builder.SortEntry(plan.Fields[i], i));
-    std::vector<int> expected(300);
-    for (int i = 0; i < 300; ++i) expected[i] = i;
-    std::sort(expected.begin(), expected.end(),
-              [&](int a, int b) { return sort::SortTextLess(entries[a], entries[b]); });
-    std::vector<int> order;
-    for (const sort::OrderedLine& entry : plan.OrderingList) order.push_back(entry.Position);
-    EXPECT_EQ(order, expected);
+    for (const bool keep_blank_items : {false, true}) {
+        SCOPED_TRACE(keep_blank_items ? "blank items kept" : "blank items left out");
+        SortSettings settings;
+        settings.criteria = {"Item Name", "Desc"};
+        settings.keep_blank_items = keep_blank_items;
+        const sort::LinePlan plan = sort::PlanLines(settings, lines);
+        sort::EntryBuilder builder(settings);
+        std::vector<std::string> entries(300);
+        std::vector<int> expected;
+        for (int i = 0; i < 300; ++i) {
+            if (plan.Roles[i] != LineRole::Sorted) continue;
+            entries[i] = builder.SortEntry(plan.Fields[i], i);
+            expected.push_back(i);
+        }
+        ASSERT_EQ(expected.size(), keep_blank_items ? 300u : 273u);
+        std::sort(expected.begin(), expected.end(),
+                  [&](int a, int b) { return sort::SortTextLess(entries[a], entries[b]); });
+        std::vector<int> order;
+        for (const sort::OrderedLine& entry : plan.OrderingList) order.push_back(entry.Position);
+        EXPECT_EQ(order, expected);
+    }
 }
 
 // ---- a line's fields -------------------------------------------------------------------------
