@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <exception>
 #include <optional>
 #include <string>
@@ -112,12 +113,32 @@ std::string CollationKey(std::string_view text);
 void AppendCompactCollationKey(std::string& key, std::string_view text);
 bool SortTextLess(std::string_view a, std::string_view b);
 
-// Compact keys written one after the other. The bytes past them are room, kept from key to key,
-// so a key does not pay for making room it then gives back.
-struct KeyBuffer {
-    std::string bytes;     // the keys, then the room
-    std::size_t size = 0;  // of the keys
-    std::string_view Keys() const { return {bytes.data(), size}; }
+// Compact keys made one after the other, each where it stays: in blocks that never move, so the
+// keys of a long transaction are neither copied as their room grows nor zeroed before they are
+// written, and a key made earlier stays valid while later ones are made.
+class KeyBuffer {
+public:
+    // Room for `bytes` more bytes of the key being made, right after its bytes so far (which
+    // move to a new block with it when the block in use has too little room left).
+    char* Room(std::size_t bytes) {
+        return capacity_ - used_ >= bytes ? block_ + used_ : NewBlock(bytes);
+    }
+    void Wrote(std::size_t bytes) { used_ += bytes; }  // of the room given
+    std::string_view Key() const { return {block_ + start_, used_ - start_}; }
+    // Ends the key being made and gives it; the next key starts after it.
+    std::string_view EndKey() {
+        const std::string_view key = Key();
+        start_ = used_;
+        return key;
+    }
+
+private:
+    char* NewBlock(std::size_t bytes);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* block_ = nullptr;  // the last block
+    std::size_t capacity_ = 0, used_ = 0;
+    std::size_t start_ = 0;  // of the key being made, in block_
 };
 
 inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
@@ -144,9 +165,9 @@ struct EntryBuilder {
     std::string SortEntry(const LineFields& line, int position);
     // The same entry appended to `text`, so a run can build every entry in one buffer.
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
-    // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
-    // run orders its lines by these keys.
-    void AppendSortKey(KeyBuffer& key, const LineFields& line, int position);
+    // Makes what AppendCompactCollationKey gives for the entry, without the entry's text, as the
+    // key being made in `keys` (ended by the caller): a run orders its lines by these keys.
+    void AppendSortKey(KeyBuffer& keys, const LineFields& line, int position);
 
     // Each box's criterion, found once for all lines; nullptr for an empty box.
     std::array<const CriterionRow*, SortFieldBoxes> Rows;

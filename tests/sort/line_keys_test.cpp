@@ -357,13 +357,13 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
                 settings.keep_blank_items = keep_blank_items;
                 sort::EntryBuilder texts{settings, {}};
                 sort::EntryBuilder keys{settings, {}};
+                sort::KeyBuffer buffer;  // the lines' keys one after the other, as a run makes them
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const int position = static_cast<int>(i) * 4999;
                     std::string expected;
                     sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
-                    sort::KeyBuffer key{"before", 6};
-                    keys.AppendSortKey(key, lines[i], position);
-                    EXPECT_EQ(key.Keys(), "before" + expected)
+                    keys.AppendSortKey(buffer, lines[i], position);
+                    EXPECT_EQ(buffer.EndKey(), expected)
                         << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
                         << " case " << case_sensitive << " line " << i;
                     EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
@@ -371,6 +371,24 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
             }
         }
     }
+}
+
+// Keys are made piece by piece into blocks; a key begun near a block's end moves to the next
+// block with its pieces so far, and every key made stays as it was while later ones are made,
+// even one longer than a block.
+TEST(KeyBuffer, KeepsEveryKeyAsMadeWhileItsRoomMovesOnToNewBlocks) {
+    sort::KeyBuffer buffer;
+    std::vector<std::pair<std::string_view, std::string>> made;
+    for (size_t i = 0; i < 400; ++i) {
+        const std::string first(i % 97 + 1, static_cast<char>('a' + i % 26));
+        const std::string second(i % 50 == 7 ? 70000 : i % 41, static_cast<char>('A' + i % 26));
+        for (const std::string& piece : {first, second}) {
+            std::copy(piece.begin(), piece.end(), buffer.Room(piece.size()));
+            buffer.Wrote(piece.size());
+        }
+        made.emplace_back(buffer.EndKey(), first + second);
+    }
+    for (size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i].first, made[i].second) << i;
 }
 
 class EntryBuilding : public SortTest {
