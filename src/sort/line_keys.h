@@ -11,8 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <deque>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
