@@ -191,12 +191,16 @@ void LineReader::Read(const sdk::Object& line, LineFields& fields) {
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);
-        if (list) fields.CustomFields.reserve(static_cast<size_t>(list->Count()));
-        for (int i = 0; list && i < list->Count(); ++i) {
+        if (!list || list->Count() == 0) return;
+        const auto count = static_cast<size_t>(list->Count());
+        std::vector<CustomFieldValue>& block = customFields_.RoomFor(count, 256);
+        const size_t at = block.size();
+        for (int i = 0; i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
-            fields.CustomFields.push_back({std::string(ValueText(field->Find(customFieldName_))),
-                                           std::string(ValueText(field->Find(customFieldValue_)))});
+            block.push_back({std::string(ValueText(field->Find(customFieldName_))),
+                             std::string(ValueText(field->Find(customFieldValue_)))});
         }
+        fields.CustomFields = std::span<const CustomFieldValue>(block).subspan(at);
     });
 }
 
@@ -674,6 +678,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     }
     if (waiting) place(*waiting);
     plan.WrittenTexts = reader.TakeWrittenTexts();
+    plan.CustomFields = reader.TakeCustomFields();
     // The heads settle the order of most lines without reaching into the keys' buffer, where
     // every key is a cache miss in a long transaction. Lines whose heads are alike (mostly one
     // item on several lines) then take the order of their whole keys, in one walk that fetches

@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,21 @@ struct CustomFieldValue {
     std::string Value;
     bool operator==(const CustomFieldValue&) const = default;
 };
+
+// Values kept one after another in blocks that never move, so that records can view them: a heap
+// block of its own for each record's few values would cost more than the rest of the record.
+template <class Block>
+struct KeptBlocks {
+    std::vector<Block> blocks;  // each filled only up to the capacity it was made with
+
+    // The last block, with room left for `count` more values.
+    Block& RoomFor(std::size_t count, std::size_t block_size) {
+        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count)
+            blocks.emplace_back().reserve(std::max(block_size, count));
+        return blocks.back();
+    }
+};
+using KeptCustomFields = KeptBlocks<std::vector<CustomFieldValue>>;
 
 // A plain line's fields as the keys and the rewrite use them; "" for a member the line does not
 // carry or the transaction's kind does not have. The texts are the line's own in the query's
@@ -52,7 +68,7 @@ struct LineFields {
     std::string_view Other1;
     std::string_view Other2;
     std::string_view TxnLineID;
-    std::vector<CustomFieldValue> CustomFields;  // in the line's order
+    std::span<const CustomFieldValue> CustomFields;  // in the line's order, kept by the reader
 };
 
 // Reads the fields of plain lines of one transaction of the open form's kind: the carried
@@ -64,8 +80,10 @@ public:
     LineReader();
     // Fills `fields`, which the caller gives empty, so a run reads each line where it keeps it.
     void Read(const sdk::Object& line, LineFields& fields);
-    // The texts written out so far; the fields read keep viewing them wherever they are moved.
+    // The texts written out so far, and the custom fields read; the fields read keep viewing them
+    // wherever they are moved.
     std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
+    KeptCustomFields TakeCustomFields() { return std::move(customFields_); }
 
 private:
     // A value's text as qb::GetQBValue gives it: mostly a view of the text the tree holds, which
@@ -97,6 +115,7 @@ private:
     sdk::MemberName customFieldName_{"DataExtName"};
     sdk::MemberName customFieldValue_{"DataExtValue"};
     std::deque<std::string> written_;
+    KeptCustomFields customFields_;
 };
 
 // The order of sort texts: letter case ignored (letters folded by Unicode's simple case folding),
@@ -189,6 +208,7 @@ struct LinePlan {
     std::vector<LineFields> Fields;         // by position; filled for the sorted lines
     std::vector<const sdk::Object*> Lines;  // by position: a sorted line's plain line
     std::deque<std::string> WrittenTexts;   // which some of the fields view (LineReader)
+    KeptCustomFields CustomFields;          // which the fields' custom fields view
     std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending by their entries
 };
 

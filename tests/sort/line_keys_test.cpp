@@ -169,7 +169,9 @@ sort::LineFields Fields(std::string_view item, std::string_view desc) {
 }
 
 sort::LineFields WithCustomFields(sort::LineFields f) {
-    f.CustomFields = {{"Bin", "a-07"}, {"Color", "Black"}, {"Bin", "second"}};
+    static const std::vector<sort::CustomFieldValue> fields = {
+        {"Bin", "a-07"}, {"Color", "Black"}, {"Bin", "second"}};
+    f.CustomFields = fields;
     return f;
 }
 
@@ -616,7 +618,8 @@ class LinePlanningOfALongTransaction : public SortTest {};
 // buffer grows while earlier keys are already in it; many lines share an item, so runs of keys
 // alike in their first bytes are long, and some lines have no item, which while blank items are
 // kept inherit the item name of the line above. The order must be that of the sorted lines'
-// entry texts, built in the transaction's order.
+// entry texts, built in the transaction's order. Each line's custom field stays its own, though
+// the reader keeps more of them than one of its blocks holds.
 TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
     OpenForm(txn::TxnKind::Invoice);
     const char* const items[] = {"Wicks", "Lamps:Burner", "Lamps:Lamp Oil", "Hardware:Hex bolt"};
@@ -627,7 +630,8 @@ TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
                                      ? "d" + std::to_string(pick % 5)
                                      : "Part number " + std::to_string(pick) + ", zinc plated" +
                                            std::string(static_cast<size_t>(pick % 30), ' ') + "x";
-        text += Line(std::to_string(i), i % 11 == 5 ? "" : items[pick % 4], desc);
+        text += Line(std::to_string(i), i % 11 == 5 ? "" : items[pick % 4], desc,
+                     CustomField("Bin", "B-" + std::to_string(i)));
     }
     const qb::SdkCollection lines = LinesOf(txn::TxnKind::Invoice, text);
     for (const bool keep_blank_items : {false, true}) {
@@ -643,6 +647,10 @@ TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
             if (plan.Roles[i] != LineRole::Sorted) continue;
             entries[i] = builder.SortEntry(plan.Fields[i], i);
             expected.push_back(i);
+            const std::vector<sort::CustomFieldValue> bin{{"Bin", "B-" + std::to_string(i)}};
+            EXPECT_EQ(std::vector(plan.Fields[i].CustomFields.begin(),
+                                  plan.Fields[i].CustomFields.end()),
+                      bin);
         }
         ASSERT_EQ(expected.size(), keep_blank_items ? 300u : 273u);
         std::sort(expected.begin(), expected.end(),
@@ -684,7 +692,7 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
     EXPECT_EQ(f.Other2, "top\tshelf");
     EXPECT_EQ(f.TxnLineID, "L-1");
     const std::vector<sort::CustomFieldValue> expected{{"Bin", "C-02"}, {"Color", "Black\tRed"}};
-    EXPECT_EQ(f.CustomFields, expected);
+    EXPECT_EQ(std::vector(f.CustomFields.begin(), f.CustomFields.end()), expected);
 
     // A rate percentage is no rate; members the line does not carry are empty.
     sort::LineFields discount;
