@@ -191,12 +191,16 @@ void LineReader::Read(const sdk::Object& line, LineFields& fields) {
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);
-        if (list) fields.CustomFields.reserve(static_cast<size_t>(list->Count()));
-        for (int i = 0; list && i < list->Count(); ++i) {
+        if (!list || list->Count() == 0) return;
+        const auto count = static_cast<size_t>(list->Count());
+        std::vector<CustomFieldValue>& block = customFields_.RoomFor(count, 256);
+        const size_t at = block.size();
+        for (int i = 0; i < list->Count(); ++i) {
             const auto field = list->GetAt(i);
-            fields.CustomFields.push_back({std::string(ValueText(field->Find(customFieldName_))),
-                                           std::string(ValueText(field->Find(customFieldValue_)))});
+            block.push_back({std::string(ValueText(field->Find(customFieldName_))),
+                             std::string(ValueText(field->Find(customFieldValue_)))});
         }
+        fields.CustomFields = std::span<const CustomFieldValue>(block).subspan(at);
     });
 }
 
@@ -249,7 +253,7 @@ public:
     // A piece is written where there is room for the most it can take: a byte gives at most a
     // run of blanks' six bytes, and the run left from the piece before is written here too.
     void Text(std::string_view text) {
-        char* const start = Room(BlankRunBytes * (text.size() + 1));
+        char* const start = key_.Room(BlankRunBytes * (text.size() + 1));
         char* out = start;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
@@ -276,33 +280,25 @@ public:
                 i += WriteCharacterKey(out, text, i);
             }
         }
-        key_.size += static_cast<size_t>(out - start);
+        key_.Wrote(static_cast<size_t>(out - start));
     }
     void Blanks(size_t count) { blanks_ += count; }
     // The TAB between an entry's keys, the one piece every line has several times.
     void Tab() {
-        char* const start = Room(BlankRunBytes + 1);
+        char* const start = key_.Room(BlankRunBytes + 1);
         char* out = blanks_ > 0 ? EndBlankRun(start, true) : start;
         *out++ = static_cast<char>(TabByte);
-        key_.size += static_cast<size_t>(out - start);
+        key_.Wrote(static_cast<size_t>(out - start));
     }
     void Finish() {
         if (blanks_ == 0) return;
-        char* const start = Room(BlankRunBytes);
-        key_.size += static_cast<size_t>(EndBlankRun(start, true) - start);
+        char* const start = key_.Room(BlankRunBytes);
+        key_.Wrote(static_cast<size_t>(EndBlankRun(start, true) - start));
     }
 
 private:
     static constexpr size_t BlankRunBytes = 6;
     static_assert(BlankRunBytes >= MostCharacterKeyBytes);
-
-    // Where the next bytes of the key go, with room for `bytes` of them. The room grows by
-    // doubling, so a run of keys fills its buffer with zeros only as often as it doubles.
-    char* Room(size_t bytes) {
-        if (key_.bytes.size() - key_.size < bytes)
-            key_.bytes.resize(std::max(2 * key_.bytes.size(), key_.size + bytes));
-        return key_.bytes.data() + key_.size;
-    }
 
     // Where one text has a shorter run of blanks than the other, its next character meets a
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
@@ -343,14 +339,25 @@ std::string CollationKey(std::string_view text) {
     return key;
 }
 
+char* KeyBuffer::NewBlock(std::size_t bytes) {
+    // Blocks stay below the size at which the allocator maps fresh pages for each one.
+    constexpr std::size_t BlockBytes = std::size_t{64} << 10;
+    const std::size_t begun = used_ - start_;  // of the key being made, which moves along
+    capacity_ = std::max(BlockBytes, 2 * (begun + bytes));
+    char* const block = blocks_.emplace_back(new char[capacity_]).get();
+    if (begun > 0) std::memcpy(block, block_ + start_, begun);
+    block_ = block;
+    start_ = 0;
+    used_ = begun;
+    return block_ + used_;
+}
+
 void AppendCompactCollationKey(std::string& key, std::string_view text) {
-    const size_t size = key.size();
-    KeyBuffer buffer{std::move(key), size};
+    KeyBuffer buffer;
     CompactKeyWriter writer(buffer);
     writer.Text(text);
     writer.Finish();
-    key = std::move(buffer.bytes);
-    key.resize(buffer.size);
+    key += buffer.Key();
 }
 
 bool SortTextLess(std::string_view a, std::string_view b) {
@@ -600,12 +607,12 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     const txn::TxnKindRow* kind = OpenKind();
     CurrentTxn& txn = currentTxn();
     services::ErrorState& err = services::errorState();
-    // Every sorted line's compact key in one buffer, and the small records that are sorted.
+    // Every sorted line's compact key, and the small records that are sorted.
     KeyBuffer keys;
     struct KeyedLine {
         KeyHead head;
-        size_t at;
-        uint32_t size;  // a line's key, far below 4 GiB
+        const char* key;
+        uint32_t size;  // of the key, far below 4 GiB
         int position;
     };
     std::vector<KeyedLine> keyed;
@@ -635,11 +642,10 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 return;
             }
             const int position = static_cast<int>(read.index);
-            const size_t at = keys.size;
             builder.AppendSortKey(keys, line_fields, position);
-            const size_t size = keys.size - at;
+            const std::string_view key = keys.EndKey();
             keyed.push_back(
-                {HeadOf(keys.Keys().substr(at)), at, static_cast<uint32_t>(size), position});
+                {HeadOf(key), key.data(), static_cast<uint32_t>(key.size()), position});
             plan.Lines[read.index] = read.line;
             role = LineRole::Sorted;
         });
@@ -672,6 +678,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     }
     if (waiting) place(*waiting);
     plan.WrittenTexts = reader.TakeWrittenTexts();
+    plan.CustomFields = reader.TakeCustomFields();
     // The heads settle the order of most lines without reaching into the keys' buffer, where
     // every key is a cache miss in a long transaction. Lines whose heads are alike (mostly one
     // item on several lines) then take the order of their whole keys, in one walk that fetches
@@ -679,22 +686,20 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     std::sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
         return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
     });
-    const auto key = [&keys](const KeyedLine& line) {
-        return keys.Keys().substr(line.at, line.size);
-    };
+    const auto key = [](const KeyedLine& line) { return std::string_view(line.key, line.size); };
     constexpr size_t FetchAhead = 8;
     for (size_t run = 0, ahead = FetchAhead; run < keyed.size();) {
         size_t end = run + 1;
         while (end < keyed.size() && SameHead(keyed[end].head, keyed[run].head)) ++end;
         for (; ahead < std::min(end + FetchAhead, keyed.size()); ++ahead) {
             if (!SameHead(keyed[ahead].head, keyed[ahead - 1].head)) continue;
-            __builtin_prefetch(keys.bytes.data() + keyed[ahead - 1].at);
-            __builtin_prefetch(keys.bytes.data() + keyed[ahead].at);
+            __builtin_prefetch(keyed[ahead - 1].key);
+            __builtin_prefetch(keyed[ahead].key);
         }
         if (end - run > 1)
             std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run),
                       keyed.begin() + static_cast<std::ptrdiff_t>(end),
-                      [&key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
+                      [key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
         run = end;
     }
     plan.OrderingList.reserve(keyed.size());

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,21 @@ struct CustomFieldValue {
     std::string Value;
     bool operator==(const CustomFieldValue&) const = default;
 };
+
+// Values kept one after another in blocks that never move, so that records can view them: a heap
+// block of its own for each record's few values would cost more than the rest of the record.
+template <class Block>
+struct KeptBlocks {
+    std::vector<Block> blocks;  // each filled only up to the capacity it was made with
+
+    // The last block, with room left for `count` more values.
+    Block& RoomFor(std::size_t count, std::size_t block_size) {
+        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count)
+            blocks.emplace_back().reserve(std::max(block_size, count));
+        return blocks.back();
+    }
+};
+using KeptCustomFields = KeptBlocks<std::vector<CustomFieldValue>>;
 
 // A plain line's fields as the keys and the rewrite use them; "" for a member the line does not
 // carry or the transaction's kind does not have. The texts are the line's own in the query's
@@ -51,7 +68,7 @@ struct LineFields {
     std::string_view Other1;
     std::string_view Other2;
     std::string_view TxnLineID;
-    std::vector<CustomFieldValue> CustomFields;  // in the line's order
+    std::span<const CustomFieldValue> CustomFields;  // in the line's order, kept by the reader
 };
 
 // Reads the fields of plain lines of one transaction of the open form's kind: the carried
@@ -63,8 +80,10 @@ public:
     LineReader();
     // Fills `fields`, which the caller gives empty, so a run reads each line where it keeps it.
     void Read(const sdk::Object& line, LineFields& fields);
-    // The texts written out so far; the fields read keep viewing them wherever they are moved.
+    // The texts written out so far, and the custom fields read; the fields read keep viewing them
+    // wherever they are moved.
     std::deque<std::string> TakeWrittenTexts() { return std::move(written_); }
+    KeptCustomFields TakeCustomFields() { return std::move(customFields_); }
 
 private:
     // A value's text as qb::GetQBValue gives it: mostly a view of the text the tree holds, which
@@ -96,6 +115,7 @@ private:
     sdk::MemberName customFieldName_{"DataExtName"};
     sdk::MemberName customFieldValue_{"DataExtValue"};
     std::deque<std::string> written_;
+    KeptCustomFields customFields_;
 };
 
 // The order of sort texts: letter case ignored (letters folded by Unicode's simple case folding),
@@ -112,12 +132,32 @@ std::string CollationKey(std::string_view text);
 void AppendCompactCollationKey(std::string& key, std::string_view text);
 bool SortTextLess(std::string_view a, std::string_view b);
 
-// Compact keys written one after the other. The bytes past them are room, kept from key to key,
-// so a key does not pay for making room it then gives back.
-struct KeyBuffer {
-    std::string bytes;     // the keys, then the room
-    std::size_t size = 0;  // of the keys
-    std::string_view Keys() const { return {bytes.data(), size}; }
+// Compact keys made one after the other, each where it stays: in blocks that never move, so the
+// keys of a long transaction are neither copied as their room grows nor zeroed before they are
+// written, and a key made earlier stays valid while later ones are made.
+class KeyBuffer {
+public:
+    // Room for `bytes` more bytes of the key being made, right after its bytes so far (which
+    // move to a new block with it when the block in use has too little room left).
+    char* Room(std::size_t bytes) {
+        return capacity_ - used_ >= bytes ? block_ + used_ : NewBlock(bytes);
+    }
+    void Wrote(std::size_t bytes) { used_ += bytes; }  // of the room given
+    std::string_view Key() const { return {block_ + start_, used_ - start_}; }
+    // Ends the key being made and gives it; the next key starts after it.
+    std::string_view EndKey() {
+        const std::string_view key = Key();
+        start_ = used_;
+        return key;
+    }
+
+private:
+    char* NewBlock(std::size_t bytes);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* block_ = nullptr;  // the last block
+    std::size_t capacity_ = 0, used_ = 0;
+    std::size_t start_ = 0;  // of the key being made, in block_
 };
 
 inline constexpr std::size_t KeyWidth = 200;       // keys are padded to it, longer ones kept
@@ -144,9 +184,9 @@ struct EntryBuilder {
     std::string SortEntry(const LineFields& line, int position);
     // The same entry appended to `text`, so a run can build every entry in one buffer.
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
-    // Appends what AppendCompactCollationKey gives for the entry, without the entry's text: a
-    // run orders its lines by these keys.
-    void AppendSortKey(KeyBuffer& key, const LineFields& line, int position);
+    // Makes what AppendCompactCollationKey gives for the entry, without the entry's text, as the
+    // key being made in `keys` (ended by the caller): a run orders its lines by these keys.
+    void AppendSortKey(KeyBuffer& keys, const LineFields& line, int position);
 
     // Each box's criterion, found once for all lines; nullptr for an empty box.
     std::array<const CriterionRow*, SortFieldBoxes> Rows;
@@ -168,6 +208,7 @@ struct LinePlan {
     std::vector<LineFields> Fields;         // by position; filled for the sorted lines
     std::vector<const sdk::Object*> Lines;  // by position: a sorted line's plain line
     std::deque<std::string> WrittenTexts;   // which some of the fields view (LineReader)
+    KeptCustomFields CustomFields;          // which the fields' custom fields view
     std::vector<OrderedLine> OrderingList;  // the sorted lines, ascending by their entries
 };
 

@@ -48,25 +48,11 @@ std::string_view ItemOf(const sdk::Object& line, bool group) {
     return ref ? TextOf(ref->Find(group ? group_item_name : item_name)) : std::string_view();
 }
 
-// Values kept one after another in blocks that never move, so that the lines written can view
-// them: a heap block of its own for each line's texts would cost more than the rest of its record.
-template <class Block>
-struct KeptBlocks {
-    std::vector<Block> blocks;  // each filled only up to the capacity it was made with
-
-    // The last block, with room left for `count` more values.
-    Block& RoomFor(std::size_t count, std::size_t block_size) {
-        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count)
-            blocks.emplace_back().reserve(std::max(block_size, count));
-        return blocks.back();
-    }
-};
-
 // What the lines of the request built last view: their item names and the custom fields they
 // carry over. Renewed with each request built.
 struct WrittenTexts {
     KeptBlocks<std::string> names;
-    KeptBlocks<std::vector<CustomFieldValue>> fields;
+    KeptCustomFields fields;
 };
 
 WrittenTexts& writtenTexts() {
@@ -86,7 +72,7 @@ bool CarriedOver(const CustomFieldValue& field) {
     return !field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other");
 }
 
-std::span<const CustomFieldValue> KeepCarriedFields(const std::vector<CustomFieldValue>& fields) {
+std::span<const CustomFieldValue> KeepCarriedFields(std::span<const CustomFieldValue> fields) {
     const auto count =
         static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), CarriedOver));
     if (count == 0) return {};

@@ -169,7 +169,9 @@ sort::LineFields Fields(std::string_view item, std::string_view desc) {
 }
 
 sort::LineFields WithCustomFields(sort::LineFields f) {
-    f.CustomFields = {{"Bin", "a-07"}, {"Color", "Black"}, {"Bin", "second"}};
+    static const std::vector<sort::CustomFieldValue> fields = {
+        {"Bin", "a-07"}, {"Color", "Black"}, {"Bin", "second"}};
+    f.CustomFields = fields;
     return f;
 }
 
@@ -357,13 +359,13 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
                 settings.keep_blank_items = keep_blank_items;
                 sort::EntryBuilder texts{settings, {}};
                 sort::EntryBuilder keys{settings, {}};
+                sort::KeyBuffer buffer;  // the lines' keys one after the other, as a run makes them
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const int position = static_cast<int>(i) * 4999;
                     std::string expected;
                     sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
-                    sort::KeyBuffer key{"before", 6};
-                    keys.AppendSortKey(key, lines[i], position);
-                    EXPECT_EQ(key.Keys(), "before" + expected)
+                    keys.AppendSortKey(buffer, lines[i], position);
+                    EXPECT_EQ(buffer.EndKey(), expected)
                         << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
                         << " case " << case_sensitive << " line " << i;
                     EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
@@ -371,6 +373,24 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
             }
         }
     }
+}
+
+// Keys are made piece by piece into blocks; a key begun near a block's end moves to the next
+// block with its pieces so far, and every key made stays as it was while later ones are made,
+// even one longer than a block.
+TEST(KeyBuffer, KeepsEveryKeyAsMadeWhileItsRoomMovesOnToNewBlocks) {
+    sort::KeyBuffer buffer;
+    std::vector<std::pair<std::string_view, std::string>> made;
+    for (size_t i = 0; i < 400; ++i) {
+        const std::string first(i % 97 + 1, static_cast<char>('a' + i % 26));
+        const std::string second(i % 50 == 7 ? 70000 : i % 41, static_cast<char>('A' + i % 26));
+        for (const std::string& piece : {first, second}) {
+            std::copy(piece.begin(), piece.end(), buffer.Room(piece.size()));
+            buffer.Wrote(piece.size());
+        }
+        made.emplace_back(buffer.EndKey(), first + second);
+    }
+    for (size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i].first, made[i].second) << i;
 }
 
 class EntryBuilding : public SortTest {
@@ -596,7 +616,10 @@ class LinePlanningOfALongTransaction : public SortTest {};
 
 // A long transaction whose first lines have short keys and the rest long ones, so the keys'
 // buffer grows while earlier keys are already in it; many lines share an item, so runs of keys
-// alike in their first bytes are long. The order must be that of the lines' entry texts.
+// alike in their first bytes are long, and some lines have no item, which while blank items are
+// kept inherit the item name of the line above. The order must be that of the sorted lines'
+// entry texts, built in the transaction's order. Each line's custom field stays its own, though
+// the reader keeps more of them than one of its blocks holds.
 TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
     OpenForm(txn::TxnKind::Invoice);
     const char* const items[] = {"Wicks", "Lamps:Burner", "Lamps:Lamp Oil", "Hardware:Hex bolt"};
@@ -607,23 +630,35 @@ TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
                                      ? "d" + std::to_string(pick % 5)
                                      : "Part number " + std::to_string(pick) + ", zinc plated" +
                                            std::string(static_cast<size_t>(pick % 30), ' ') + "x";
-        text += Line(std::to_string(i), items[pick % 4], desc);
+        text += Line(std::to_string(i), i % 11 == 5 ? "" : items[pick % 4], desc,
+                     CustomField("Bin", "B-" + std::to_string(i)));
     }
-    SortSettings settings;
-    settings.criteria = {"Item Name", "Desc"};
     const qb::SdkCollection lines = LinesOf(txn::TxnKind::Invoice, text);
-    const sort::LinePlan plan = sort::PlanLines(settings, lines);
-    ASSERT_EQ(plan.OrderingList.size(), 300u);
-    sort::EntryBuilder builder(settings);
-    std::vector<std::string> entries;
-    for (int i = 0; i < 300; ++i) entries.push_back(builder.SortEntry(plan.Fields[i], i));
-    std::vector<int> expected(300);
-    for (int i = 0; i < 300; ++i) expected[i] = i;
-    std::sort(expected.begin(), expected.end(),
-              [&](int a, int b) { return sort::SortTextLess(entries[a], entries[b]); });
-    std::vector<int> order;
-    for (const sort::OrderedLine& entry : plan.OrderingList) order.push_back(entry.Position);
-    EXPECT_EQ(order, expected);
+    for (const bool keep_blank_items : {false, true}) {
+        SCOPED_TRACE(keep_blank_items ? "blank items kept" : "blank items left out");
+        SortSettings settings;
+        settings.criteria = {"Item Name", "Desc"};
+        settings.keep_blank_items = keep_blank_items;
+        const sort::LinePlan plan = sort::PlanLines(settings, lines);
+        sort::EntryBuilder builder(settings);
+        std::vector<std::string> entries(300);
+        std::vector<int> expected;
+        for (int i = 0; i < 300; ++i) {
+            if (plan.Roles[i] != LineRole::Sorted) continue;
+            entries[i] = builder.SortEntry(plan.Fields[i], i);
+            expected.push_back(i);
+            const std::vector<sort::CustomFieldValue> bin{{"Bin", "B-" + std::to_string(i)}};
+            EXPECT_EQ(std::vector(plan.Fields[i].CustomFields.begin(),
+                                  plan.Fields[i].CustomFields.end()),
+                      bin);
+        }
+        ASSERT_EQ(expected.size(), keep_blank_items ? 300u : 273u);
+        std::sort(expected.begin(), expected.end(),
+                  [&](int a, int b) { return sort::SortTextLess(entries[a], entries[b]); });
+        std::vector<int> order;
+        for (const sort::OrderedLine& entry : plan.OrderingList) order.push_back(entry.Position);
+        EXPECT_EQ(order, expected);
+    }
 }
 
 // ---- a line's fields -------------------------------------------------------------------------
@@ -657,7 +692,7 @@ TEST_F(LineFieldReading, GivesThePackagesCanonicalTextOfEveryField) {
     EXPECT_EQ(f.Other2, "top\tshelf");
     EXPECT_EQ(f.TxnLineID, "L-1");
     const std::vector<sort::CustomFieldValue> expected{{"Bin", "C-02"}, {"Color", "Black\tRed"}};
-    EXPECT_EQ(f.CustomFields, expected);
+    EXPECT_EQ(std::vector(f.CustomFields.begin(), f.CustomFields.end()), expected);
 
     // A rate percentage is no rate; members the line does not carry are empty.
     sort::LineFields discount;
