@@ -450,6 +450,18 @@ struct ObjectIoDetail {
         return PutTag(to, out, m.closeTag, 0);
     }
 
+    // The flags of a value set to a text in the arena, told by one compare of the flags' byte
+    // whatever the bits of the value's place in the tree.
+    struct FlagsPattern {
+        std::uint8_t mask;
+        std::uint8_t bits;
+    };
+    static constexpr FlagsPattern kSetInArena = {
+        std::bit_cast<std::uint8_t>(Object::Flags{false, false, Object::State{3}, Object::Held{7},
+                                                  true}),
+        std::bit_cast<std::uint8_t>(
+            Object::Flags{false, false, Object::State::Set, Object::Held::Text, true})};
+
     // The text of a value set empty, which may be read a block past its end as arena texts may.
     static constexpr char kNoText[kBlockSize] = {};
 
@@ -462,8 +474,8 @@ struct ObjectIoDetail {
         // One test of the flags for the usual case; a value set empty has nothing between its
         // tags.
         std::string_view text(kNoText, 0);
-        if (o.flags_.state == Object::State::Set && o.flags_.held == Object::Held::Text &&
-            o.flags_.inArena) [[likely]] {
+        if ((std::bit_cast<std::uint8_t>(o.flags_) & kSetInArena.mask) == kSetInArena.bits)
+            [[likely]] {
             text = o.HeldText();
         } else if (o.flags_.state == Object::State::Unset) {
             return to;
@@ -486,7 +498,8 @@ struct ObjectIoDetail {
             // As many bytes as a block may be read from an arena text, however short.
             to = CopyPadded<16>(to, text);
         }
-        return CopyPadded<32>(to, close);
+        // A value's end tag is short ("</Quantity>\n"): most fit one block.
+        return CopyPadded<16>(to, close);
     }
 
     // A text that lies in the document the tree keeps is viewed where it lies.
