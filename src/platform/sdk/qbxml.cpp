@@ -327,15 +327,19 @@ struct ObjectIoDetail {
     // stepped through to its alternative; the other kinds through Write.
     [[gnu::always_inline]] static char* WriteMember(const Object& member, char* to, TextSink& out,
                                                     int depth) {
+        // Values, the most, are told first.
         const Object* o = &member;
-        while (o->spec_->kind == Kind::Choice) {
-            if (!(o = Chosen(*o))) return to;
+        while (o->spec_->kind != Kind::Value) {
+            const schema::Member& m = *o->spec_;
+            if (m.kind == Kind::Choice) {
+                if (!(o = Chosen(*o))) return to;
+                continue;
+            }
+            if (m.kind != Kind::Aggregate) return Write(*o, to, out, depth);
+            if (!o->hasContent_) return to;
+            return Element(*o, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
         }
-        const schema::Member& m = *o->spec_;
-        if (m.kind == Kind::Value) return WriteValue(*o, to, out, depth);
-        if (m.kind != Kind::Aggregate) return Write(*o, to, out, depth);
-        if (!o->hasContent_) return to;
-        return Element(*o, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
+        return WriteValue(*o, to, out, depth);
     }
 
     static char* WriteRequest(const Object& request, std::string_view requestId, char* to,
