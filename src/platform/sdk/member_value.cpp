@@ -97,9 +97,12 @@ bool IsDigit(char c) {
 // What the writer prints for a number: an optional minus (never on zero), the whole part without
 // a leading zero, and for money exactly two decimals, for other numbers one or two with no
 // trailing zero. Only numbers below 10^12 with at most two decimals are taken here, the range in
-// which the printed text is known to be the same as the text read; others go the long way. One
-// pass over the text: every number a request is given comes this way.
-bool IsCanonicalNumber(std::string_view text, bool money, bool whole) {
+// which the printed text is known to be the same as the text read; others go the long way. Every
+// number a request is given comes this way, so after the whole part's digits only the lengths of
+// what is left that can be a point and its decimals are looked at, each with its own checks.
+// Inline in IsCanonicalText, where `money` and `whole` are constants.
+[[gnu::always_inline]] inline bool IsCanonicalNumber(std::string_view text, bool money,
+                                                     bool whole) {
     const char* at = text.data();
     const char* const end = at + text.size();
     const bool negative = at != end && *at == '-';
@@ -107,20 +110,26 @@ bool IsCanonicalNumber(std::string_view text, bool money, bool whole) {
     const char* const digits = at;
     while (at != end && IsDigit(*at)) ++at;
     const std::size_t count = static_cast<std::size_t>(at - digits);
-    if (count == 0 || count > (whole ? 9u : 12u) || (count > 1 && *digits == '0')) return false;
-    bool zero = count == 1 && *digits == '0';
-    if (at != end) {
-        if (whole || *at != '.') return false;
-        const char* const fraction = at + 1;
-        const std::size_t decimals = static_cast<std::size_t>(end - fraction);
-        // One or two decimals: the first and the last are all of them.
-        if (decimals == 0 || decimals > 2 || !IsDigit(fraction[0]) || !IsDigit(end[-1]) ||
-            (money ? decimals != 2 : end[-1] == '0')) {
+    // One digit at least (the count less one wraps when there is none); a leading zero only alone.
+    if (count - 1 >= (whole ? 9u : 12u) || (count > 1 && *digits == '0')) return false;
+    bool zero = *digits == '0';
+    switch (end - at) {
+        case 0:  // no decimals
+            if (money) return false;
+            break;
+        case 2:  // one decimal, which is not a trailing zero
+            if (money || whole || at[0] != '.' || !IsDigit(at[1]) || at[1] == '0') return false;
+            zero = false;
+            break;
+        case 3:  // two decimals
+            if (whole || at[0] != '.' || !IsDigit(at[1]) || !IsDigit(at[2]) ||
+                (!money && at[2] == '0')) {
+                return false;
+            }
+            zero = zero && at[1] == '0' && at[2] == '0';
+            break;
+        default:
             return false;
-        }
-        zero = zero && fraction[0] == '0' && end[-1] == '0';
-    } else if (money) {
-        return false;
     }
     return !(zero && negative);
 }
