@@ -134,6 +134,18 @@ bool IsDigit(char c) {
     return !(zero && negative);
 }
 
+// Apart from the numbers' checks, which then need no stack frame for a date's parts.
+[[gnu::noinline]] bool IsCanonicalDateText(ValueType type, std::string_view text) {
+    if (type == ValueType::Date) {
+        Date d;
+        return ParseDate(text, d);  // the only form a date is read in is the written one
+    }
+    // Every form read is the written one, but for a zone of "-00:00", written "+00:00".
+    DateTime t;
+    return ParseDateTime(text, t) &&
+           !(t.zone == DateTime::Zone::Offset && t.zoneMinutes == 0 && text[19] == '-');
+}
+
 }  // namespace
 
 bool IsCanonicalText(const schema::Member& member, std::string_view text) {
@@ -142,16 +154,9 @@ bool IsCanonicalText(const schema::Member& member, std::string_view text) {
             return text == "true" || text == "false";
         case ValueType::Int:
             return IsCanonicalNumber(text, false, true);
-        case ValueType::Date: {
-            Date d;
-            return ParseDate(text, d);  // the only form a date is read in is the written one
-        }
-        case ValueType::DateTime: {
-            // Every form read is the written one, but for a zone of "-00:00", written "+00:00".
-            DateTime t;
-            return ParseDateTime(text, t) &&
-                   !(t.zone == DateTime::Zone::Offset && t.zoneMinutes == 0 && text[19] == '-');
-        }
+        case ValueType::Date:
+        case ValueType::DateTime:
+            return IsCanonicalDateText(member.type, text);
         case ValueType::Amount:
             return IsCanonicalNumber(text, true, false);
         case ValueType::Price:
