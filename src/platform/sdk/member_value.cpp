@@ -90,53 +90,12 @@ void RefuseNothing(const schema::Member& member, const Value& value, std::string
     }
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+}  // namespace
 
-// What the writer prints for a number: an optional minus (never on zero), the whole part without
-// a leading zero, and for money exactly two decimals, for other numbers one or two with no
-// trailing zero. Only numbers below 10^12 with at most two decimals are taken here, the range in
-// which the printed text is known to be the same as the text read; others go the long way. Every
-// number a request is given comes this way, so after the whole part's digits only the lengths of
-// what is left that can be a point and its decimals are looked at, each with its own checks.
-// Inline in IsCanonicalText, where `money` and `whole` are constants.
-[[gnu::always_inline]] inline bool IsCanonicalNumber(std::string_view text, bool money,
-                                                     bool whole) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const bool negative = at != end && *at == '-';
-    at += negative;
-    const char* const digits = at;
-    while (at != end && IsDigit(*at)) ++at;
-    const std::size_t count = static_cast<std::size_t>(at - digits);
-    // One digit at least (the count less one wraps when there is none); a leading zero only alone.
-    if (count - 1 >= (whole ? 9u : 12u) || (count > 1 && *digits == '0')) return false;
-    bool zero = *digits == '0';
-    switch (end - at) {
-        case 0:  // no decimals
-            if (money) return false;
-            break;
-        case 2:  // one decimal, which is not a trailing zero
-            if (money || whole || at[0] != '.' || !IsDigit(at[1]) || at[1] == '0') return false;
-            zero = false;
-            break;
-        case 3:  // two decimals
-            if (whole || at[0] != '.' || !IsDigit(at[1]) || !IsDigit(at[2]) ||
-                (!money && at[2] == '0')) {
-                return false;
-            }
-            zero = zero && at[1] == '0' && at[2] == '0';
-            break;
-        default:
-            return false;
-    }
-    return !(zero && negative);
-}
+namespace detail {
 
-// Apart from the numbers' checks, which then need no stack frame for a date's parts.
-[[gnu::noinline]] bool IsCanonicalDateText(ValueType type, std::string_view text) {
-    if (type == ValueType::Date) {
+bool IsCanonicalDateText(schema::ValueType type, std::string_view text) {
+    if (type == schema::ValueType::Date) {
         Date d;
         return ParseDate(text, d);  // the only form a date is read in is the written one
     }
@@ -146,27 +105,7 @@ bool IsDigit(char c) {
            !(t.zone == DateTime::Zone::Offset && t.zoneMinutes == 0 && text[19] == '-');
 }
 
-}  // namespace
-
-bool IsCanonicalText(const schema::Member& member, std::string_view text) {
-    switch (member.type) {
-        case ValueType::Bool:
-            return text == "true" || text == "false";
-        case ValueType::Int:
-            return IsCanonicalNumber(text, false, true);
-        case ValueType::Date:
-        case ValueType::DateTime:
-            return IsCanonicalDateText(member.type, text);
-        case ValueType::Amount:
-            return IsCanonicalNumber(text, true, false);
-        case ValueType::Price:
-        case ValueType::Quantity:
-        case ValueType::Percent:
-            return IsCanonicalNumber(text, false, false);
-        default:
-            return false;
-    }
-}
+}  // namespace detail
 
 std::string TextForMember(const schema::Member& member, Value value, std::string_view owner) {
     RefuseNothing(member, value, owner);
