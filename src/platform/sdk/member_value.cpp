@@ -90,69 +90,22 @@ void RefuseNothing(const schema::Member& member, const Value& value, std::string
     }
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// What the writer prints for a number: an optional minus (never on zero), the whole part without
-// a leading zero, and for money exactly two decimals, for other numbers one or two with no
-// trailing zero. Only numbers below 10^12 with at most two decimals are taken here, the range in
-// which the printed text is known to be the same as the text read; others go the long way. One
-// pass over the text: every number a request is given comes this way.
-bool IsCanonicalNumber(std::string_view text, bool money, bool whole) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const bool negative = at != end && *at == '-';
-    at += negative;
-    const char* const digits = at;
-    while (at != end && IsDigit(*at)) ++at;
-    const std::size_t count = static_cast<std::size_t>(at - digits);
-    if (count == 0 || count > (whole ? 9u : 12u) || (count > 1 && *digits == '0')) return false;
-    bool zero = count == 1 && *digits == '0';
-    if (at != end) {
-        if (whole || *at != '.') return false;
-        const char* const fraction = at + 1;
-        const std::size_t decimals = static_cast<std::size_t>(end - fraction);
-        // One or two decimals: the first and the last are all of them.
-        if (decimals == 0 || decimals > 2 || !IsDigit(fraction[0]) || !IsDigit(end[-1]) ||
-            (money ? decimals != 2 : end[-1] == '0')) {
-            return false;
-        }
-        zero = zero && fraction[0] == '0' && end[-1] == '0';
-    } else if (money) {
-        return false;
-    }
-    return !(zero && negative);
-}
-
 }  // namespace
 
-bool IsCanonicalText(const schema::Member& member, std::string_view text) {
-    switch (member.type) {
-        case ValueType::Bool:
-            return text == "true" || text == "false";
-        case ValueType::Int:
-            return IsCanonicalNumber(text, false, true);
-        case ValueType::Date: {
-            Date d;
-            return ParseDate(text, d);  // the only form a date is read in is the written one
-        }
-        case ValueType::DateTime: {
-            // Every form read is the written one, but for a zone of "-00:00", written "+00:00".
-            DateTime t;
-            return ParseDateTime(text, t) &&
-                   !(t.zone == DateTime::Zone::Offset && t.zoneMinutes == 0 && text[19] == '-');
-        }
-        case ValueType::Amount:
-            return IsCanonicalNumber(text, true, false);
-        case ValueType::Price:
-        case ValueType::Quantity:
-        case ValueType::Percent:
-            return IsCanonicalNumber(text, false, false);
-        default:
-            return false;
+namespace detail {
+
+bool IsCanonicalDateText(schema::ValueType type, std::string_view text) {
+    if (type == schema::ValueType::Date) {
+        Date d;
+        return ParseDate(text, d);  // the only form a date is read in is the written one
     }
+    // Every form read is the written one, but for a zone of "-00:00", written "+00:00".
+    DateTime t;
+    return ParseDateTime(text, t) &&
+           !(t.zone == DateTime::Zone::Offset && t.zoneMinutes == 0 && text[19] == '-');
 }
+
+}  // namespace detail
 
 std::string TextForMember(const schema::Member& member, Value value, std::string_view owner) {
     RefuseNothing(member, value, owner);

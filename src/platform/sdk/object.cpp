@@ -338,7 +338,7 @@ Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
 }
 
 [[gnu::noinline]] Object& Object::MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena) {
-    if (!word_.table) word_.table = NewTable(arena, spec_->def->members.size());
+    if (!word_.table) word_.table = NewTable(arena, spec_->def->slots);
     return PlaceMember(slot, arena.Allocate<Object>(1));
 }
 

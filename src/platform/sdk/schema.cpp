@@ -484,6 +484,7 @@ Schema::Schema() : text(ExpandKinds(kSchemaTable)) {
         responseList.push_back(p.kind);
     }
     for (Definition& def : definitions) {
+        def.slots = static_cast<std::uint8_t>(def.members.size());  // at most kMostMembers
         for (Member& m : def.members) {
             SetTags(m);
             def.hasAttributes = def.hasAttributes || m.attribute;

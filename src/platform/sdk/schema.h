@@ -168,6 +168,8 @@ struct Definition {
     std::string_view wrapper;      // requests: the inner element (InvoiceMod); may be empty
     std::size_t wrappedCount = 0;  // requests: members [0, wrappedCount) go inside the wrapper
     std::vector<Member> members;   // in qbXML order
+    // members.size(), kept apart for sizing an object's member table without a division.
+    std::uint8_t slots = 0;
     bool hasAttributes = false;    // some member is written as an attribute
     RouteTable byName;             // member names callers use
     RouteTable byElement;          // element names a response carries
