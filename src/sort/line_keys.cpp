@@ -255,45 +255,56 @@ public:
     void Text(std::string_view text) {
         char* const start = key_.Room(BlankRunBytes * (text.size() + 1));
         char* out = start;
+        // The count stays in a register while the piece is written, not in the writer.
+        size_t blanks = blanks_;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
                 // Mostly one blank between words, which needs no search for the run's end.
                 const size_t run =
                     i + 1 < text.size() && text[i + 1] == ' ' ? BlankRun(text, i) : 1;
-                blanks_ += run;
+                blanks += run;
                 i += run;
                 continue;
             }
-            if (blanks_ > 0) out = EndBlankRun(out, c == '\t');
+            if (blanks > 0) {
+                out = EndBlankRun(out, blanks, c == '\t');
+                blanks = 0;
+            }
             if (c < 0x80) {  // most characters: one key byte each, a run of them in one loop
-                // A cursor of the loop's own stays in a register, where `out`, whose address
-                // the helpers take, would be stored and loaded again for every byte.
-                char* run = out;
+                // The text and the key are reached at one index that counts up to zero from
+                // minus the bytes left, so a byte costs its load, mapping, store and one step.
+                const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(text.size() - i);
+                const char* const text_end = text.data() + text.size();
+                char* const out_end = out + left;
+                std::ptrdiff_t at = -left;
                 unsigned char key = AsciiKeys.of[c];
                 do {
-                    *run++ = static_cast<char>(key);
-                } while (++i < text.size() &&
-                         (key = AsciiKeys.of[static_cast<unsigned char>(text[i])]) != 0);
-                out = run;
+                    out_end[at] = static_cast<char>(key);
+                } while (++at != 0 &&
+                         (key = AsciiKeys.of[static_cast<unsigned char>(text_end[at])]) != 0);
+                out = out_end + at;
+                i = text.size() - static_cast<size_t>(-at);
             } else {
                 i += WriteCharacterKey(out, text, i);
             }
         }
+        blanks_ = blanks;
         key_.Wrote(static_cast<size_t>(out - start));
     }
     void Blanks(size_t count) { blanks_ += count; }
     // The TAB between an entry's keys, the one piece every line has several times.
     void Tab() {
         char* const start = key_.Room(BlankRunBytes + 1);
-        char* out = blanks_ > 0 ? EndBlankRun(start, true) : start;
+        char* out = blanks_ > 0 ? EndBlankRun(start, std::exchange(blanks_, 0), true) : start;
         *out++ = static_cast<char>(TabByte);
         key_.Wrote(static_cast<size_t>(out - start));
     }
     void Finish() {
         if (blanks_ == 0) return;
         char* const start = key_.Room(BlankRunBytes);
-        key_.Wrote(static_cast<size_t>(EndBlankRun(start, true) - start));
+        key_.Wrote(
+            static_cast<size_t>(EndBlankRun(start, std::exchange(blanks_, 0), true) - start));
     }
 
 private:
@@ -304,8 +315,8 @@ private:
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
     // character puts it last, and then the longer run sorts first. Its length is counted down
     // for that, in four bytes, most significant first. Gives the end of what was written.
-    char* EndBlankRun(char* out, bool less) {
-        const auto length = static_cast<uint32_t>(std::min<size_t>(blanks_, UINT32_MAX));
+    static char* EndBlankRun(char* out, size_t blanks, bool less) {
+        const auto length = static_cast<uint32_t>(std::min<size_t>(blanks, UINT32_MAX));
         const uint32_t rank = less ? length : ~length;
         *out++ = static_cast<char>(BlankByte);
         *out++ = less ? FollowedByLess : FollowedByMore;
@@ -313,7 +324,6 @@ private:
         *out++ = static_cast<char>((rank >> 16) & 0xFF);
         *out++ = static_cast<char>((rank >> 8) & 0xFF);
         *out++ = static_cast<char>(rank & 0xFF);
-        blanks_ = 0;
         return out;
     }
 
@@ -644,8 +654,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
             const int position = static_cast<int>(read.index);
             builder.AppendSortKey(keys, line_fields, position);
             const std::string_view key = keys.EndKey();
-            keyed.push_back(
-                {HeadOf(key), key.data(), static_cast<uint32_t>(key.size()), position});
+            keyed.push_back({HeadOf(key), key.data(), static_cast<uint32_t>(key.size()), position});
             plan.Lines[read.index] = read.line;
             role = LineRole::Sorted;
         });
