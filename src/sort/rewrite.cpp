@@ -92,7 +92,11 @@ sdk::schema::Version SessionVersion() {
 class RequestWriter {
 public:
     explicit RequestWriter(std::vector<RequestLine>& written)
-        : written_(written), kind_(OpenKind()), version_(SessionVersion()) {
+        : written_(written),
+          txn_(currentTxn()),
+          err_(services::errorState()),
+          kind_(OpenKind()),
+          version_(SessionVersion()) {
         const std::span<const LineMember> members = LineMembers();
         for (unsigned i = 0; i < members.size(); ++i) {
             const LineMember& member = members[i];
@@ -125,8 +129,7 @@ public:
     }
 
     void Sorted(const LineFields& old, int position) {
-        services::ErrorState& err = services::errorState();
-        SetBreadcrumb(err.whereat, "DBG, Calc");
+        SetBreadcrumb(err_.whereat, "DBG, Calc");
         CheckWritable(old, position);
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
@@ -148,9 +151,9 @@ public:
         if (old.Desc.empty()) line[desc_].SetEmpty();
         if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
         if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
-        SetBreadcrumb(err.whereat, "DBG, DEs");
+        SetBreadcrumb(err_.whereat, "DBG, DEs");
         out.cfData = KeepCarriedFields(old.CustomFields);
-        SetBreadcrumb(err.whereat, "DBG, After Appeneds");
+        SetBreadcrumb(err_.whereat, "DBG, After Appeneds");
         written_.push_back(std::move(out));
     }
 
@@ -181,7 +184,7 @@ private:
     // on would fill the line appended before it, so the run ends.
     sdk::Object& AppendElement(LineElement element) {
         if (!appender_.Append(element)) throw services::ProcedureEnded{};
-        return *currentTxn().NewLineMod;
+        return *txn_.NewLineMod;
     }
 
     // A member the open kind's lines carry, with its place among all carried members.
@@ -192,6 +195,9 @@ private:
     };
 
     std::vector<RequestLine>& written_;
+    // The run's records, found once for all lines.
+    CurrentTxn& txn_;
+    services::ErrorState& err_;
     LineAppender appender_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
@@ -387,6 +393,8 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
     written.reserve(plan.Roles.size() +
                     plan.OrderingList.size() * static_cast<size_t>(std::max(before + after, 0)));
     auto next = plan.OrderingList.begin();
+    CurrentTxn& txn = currentTxn();
+    services::ErrorState& err = services::errorState();
     for (size_t i = 0; i < plan.Roles.size(); ++i) {
         switch (plan.Roles[i]) {
             case LineRole::Dropped:
@@ -397,10 +405,9 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
             case LineRole::Sorted: {
                 PrefetchAhead(plan, lines, next);
                 const int position = (next++)->Position;
-                CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
                 txn.CurLineObj = plan.Lines[static_cast<size_t>(position)];
-                SetBreadcrumb(services::errorState().whereat, "DBG, After DIFPLUN");
+                SetBreadcrumb(err.whereat, "DBG, After DIFPLUN");
                 for (int n = 0; n < before; ++n) writer.Blank();
                 if (writer.IsPartlyInvoiced(txn.CurLineObj)) {
                     writer.Kept(*txn.CurOrLineObj);
