@@ -293,6 +293,18 @@ public:
         key_.Wrote(static_cast<size_t>(out - start));
     }
     void Blanks(size_t count) { blanks_ += count; }
+    // An entry's framed position: a piece of TABs and digits, which need no search for the
+    // ends of runs.
+    void Position(const PositionText& position) {
+        Tab();
+        const std::string_view digits = position.Digits();
+        char* const start = key_.Room(digits.size());
+        std::transform(digits.begin(), digits.end(), start, [](char digit) {
+            return static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(digit)]);
+        });
+        key_.Wrote(digits.size());
+        Tab();
+    }
     // The TAB between an entry's keys, the one piece every line has several times.
     void Tab() {
         char* const start = key_.Room(BlankRunBytes + 1);
@@ -434,6 +446,7 @@ public:
     void Cased(const Measured& text, bool upper) { AppendCased(text_, text, upper); }
     void Blanks(size_t count) { text_.append(count, ' '); }
     void Tab() { text_ += '\t'; }
+    void Position(const PositionText& position) { text_ += position.Framed(); }
     void Finish() {}
 
 private:
@@ -536,7 +549,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     }
     // The key made is carried to the next line; the one it replaces is made anew there.
     if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
-    out.Text(position_text.Framed());
+    out.Position(position_text);
     out.Text(line.TxnLineID);
     out.Finish();
 }
