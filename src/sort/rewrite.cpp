@@ -60,8 +60,8 @@ WrittenTexts& writtenTexts() {
     return texts;
 }
 
-std::string_view KeepName(std::string_view name) {
-    std::string& block = writtenTexts().names.RoomFor(name.size(), std::size_t{64} << 10);
+std::string_view KeepName(WrittenTexts& texts, std::string_view name) {
+    std::string& block = texts.names.RoomFor(name.size(), std::size_t{64} << 10);
     const std::size_t at = block.size();
     block.append(name);
     return std::string_view(block).substr(at);
@@ -72,11 +72,12 @@ bool CarriedOver(const CustomFieldValue& field) {
     return !field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other");
 }
 
-std::span<const CustomFieldValue> KeepCarriedFields(std::span<const CustomFieldValue> fields) {
+std::span<const CustomFieldValue> KeepCarriedFields(WrittenTexts& texts,
+                                                    std::span<const CustomFieldValue> fields) {
     const auto count =
         static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), CarriedOver));
     if (count == 0) return {};
-    std::vector<CustomFieldValue>& block = writtenTexts().fields.RoomFor(count, 1024);
+    std::vector<CustomFieldValue>& block = texts.fields.RoomFor(count, 1024);
     const std::size_t at = block.size();
     std::copy_if(fields.begin(), fields.end(), std::back_inserter(block), CarriedOver);
     return std::span<const CustomFieldValue>(block).subspan(at);
@@ -95,6 +96,7 @@ public:
         : written_(written),
           txn_(currentTxn()),
           err_(services::errorState()),
+          texts_(writtenTexts()),
           kind_(OpenKind()),
           version_(SessionVersion()) {
         const std::span<const LineMember> members = LineMembers();
@@ -143,7 +145,8 @@ public:
                 // The value may be cut to the member's length.
                 const std::string_view set =
                     qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
-                if (carried.field == &LineFields::ItemFullName) out.ItemFullName = KeepName(set);
+                if (carried.field == &LineFields::ItemFullName)
+                    out.ItemFullName = KeepName(texts_, set);
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -152,7 +155,7 @@ public:
         if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
         if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
         SetBreadcrumb(err_.whereat, "DBG, DEs");
-        out.cfData = KeepCarriedFields(old.CustomFields);
+        out.cfData = KeepCarriedFields(texts_, old.CustomFields);
         SetBreadcrumb(err_.whereat, "DBG, After Appeneds");
         written_.push_back(std::move(out));
     }
@@ -166,7 +169,7 @@ public:
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
-                                       KeepName(ItemOf(*line, group)),
+                                       KeepName(texts_, ItemOf(*line, group)),
                                        {}});
     }
 
@@ -198,6 +201,7 @@ private:
     // The run's records, found once for all lines.
     CurrentTxn& txn_;
     services::ErrorState& err_;
+    WrittenTexts& texts_;
     LineAppender appender_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
