@@ -157,6 +157,15 @@ private:
     const char* start_;
 };
 
+// An item's own name: its full name after the last colon, which ends its parents' names.
+std::string_view OwnName(std::string_view full_name) {
+    // memrchr looks a word at a time where rfind goes byte by byte; it takes no null text, which
+    // an empty name may view.
+    if (full_name.empty()) return full_name;
+    const auto* colon = static_cast<const char*>(memrchr(full_name.data(), ':', full_name.size()));
+    return colon ? full_name.substr(static_cast<size_t>(colon - full_name.data()) + 1) : full_name;
+}
+
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
     for (const CustomFieldValue& field : line.CustomFields)
         if (field.Name == name) return &field.Value;
@@ -522,11 +531,9 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
         switch (row.source) {
             case KeySource::ItemFullName:
             case KeySource::ItemName: {
-                std::string_view name = line.ItemFullName;
                 const bool last_part = row.source == KeySource::ItemName;
-                if (const size_t colon = name.rfind(':');
-                    last_part && colon != std::string_view::npos)
-                    name.remove_prefix(colon + 1);
+                const std::string_view name =
+                    last_part ? OwnName(line.ItemFullName) : line.ItemFullName;
                 chars =
                     WriteItemNameKey(builder, out, name, upper, last_part, position_text.Digits());
                 carries_item_name_key = builder.settings.keep_blank_items;
