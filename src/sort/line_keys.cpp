@@ -606,11 +606,13 @@ private:
 // whole keys are compared then.
 using KeyHead = std::array<uint64_t, 2>;
 KeyHead HeadOf(std::string_view key) {
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+    KeyHead head{};
+    // Keys are mostly longer than their heads, which then take a copy of a fixed size.
+    if (key.size() >= sizeof head)
+        std::memcpy(head.data(), key.data(), sizeof head);
+    else
+        std::memcpy(head.data(), key.data(), key.size());
     // Each half read as a big-endian number, whose order is that of its bytes.
-    KeyHead head;
-    std::memcpy(head.data(), bytes, sizeof bytes);
     if constexpr (std::endian::native == std::endian::little)
         for (uint64_t& half : head) half = __builtin_bswap64(half);
     return head;
