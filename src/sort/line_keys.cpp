@@ -157,6 +157,15 @@ private:
     const char* start_;
 };
 
+// An item's own name: its full name after the last colon, which ends its parents' names.
+std::string_view OwnName(std::string_view full_name) {
+    // memrchr looks a word at a time where rfind goes byte by byte; it takes no null text, which
+    // an empty name may view.
+    if (full_name.empty()) return full_name;
+    const auto* colon = static_cast<const char*>(memrchr(full_name.data(), ':', full_name.size()));
+    return colon ? full_name.substr(static_cast<size_t>(colon - full_name.data()) + 1) : full_name;
+}
+
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
     for (const CustomFieldValue& field : line.CustomFields)
         if (field.Name == name) return &field.Value;
@@ -255,45 +264,68 @@ public:
     void Text(std::string_view text) {
         char* const start = key_.Room(BlankRunBytes * (text.size() + 1));
         char* out = start;
+        // The count stays in a register while the piece is written, not in the writer.
+        size_t blanks = blanks_;
         for (size_t i = 0; i < text.size();) {
             const auto c = static_cast<unsigned char>(text[i]);
             if (c == ' ') {
                 // Mostly one blank between words, which needs no search for the run's end.
                 const size_t run =
                     i + 1 < text.size() && text[i + 1] == ' ' ? BlankRun(text, i) : 1;
-                blanks_ += run;
+                blanks += run;
                 i += run;
                 continue;
             }
-            if (blanks_ > 0) out = EndBlankRun(out, c == '\t');
+            if (blanks > 0) {
+                out = EndBlankRun(out, blanks, c == '\t');
+                blanks = 0;
+            }
             if (c < 0x80) {  // most characters: one key byte each, a run of them in one loop
-                // A cursor of the loop's own stays in a register, where `out`, whose address
-                // the helpers take, would be stored and loaded again for every byte.
-                char* run = out;
+                // The text and the key are reached at one index that counts up to zero from
+                // minus the bytes left, so a byte costs its load, mapping, store and one step.
+                const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(text.size() - i);
+                const char* const text_end = text.data() + text.size();
+                char* const out_end = out + left;
+                std::ptrdiff_t at = -left;
                 unsigned char key = AsciiKeys.of[c];
                 do {
-                    *run++ = static_cast<char>(key);
-                } while (++i < text.size() &&
-                         (key = AsciiKeys.of[static_cast<unsigned char>(text[i])]) != 0);
-                out = run;
+                    out_end[at] = static_cast<char>(key);
+                } while (++at != 0 &&
+                         (key = AsciiKeys.of[static_cast<unsigned char>(text_end[at])]) != 0);
+                out = out_end + at;
+                i = text.size() - static_cast<size_t>(-at);
             } else {
                 i += WriteCharacterKey(out, text, i);
             }
         }
+        blanks_ = blanks;
         key_.Wrote(static_cast<size_t>(out - start));
     }
     void Blanks(size_t count) { blanks_ += count; }
+    // An entry's framed position: a piece of TABs and digits, which need no search for the
+    // ends of runs.
+    void Position(const PositionText& position) {
+        Tab();
+        const std::string_view digits = position.Digits();
+        char* const start = key_.Room(digits.size());
+        std::transform(digits.begin(), digits.end(), start, [](char digit) {
+            return static_cast<char>(AsciiKeys.of[static_cast<unsigned char>(digit)]);
+        });
+        key_.Wrote(digits.size());
+        Tab();
+    }
     // The TAB between an entry's keys, the one piece every line has several times.
     void Tab() {
         char* const start = key_.Room(BlankRunBytes + 1);
-        char* out = blanks_ > 0 ? EndBlankRun(start, true) : start;
+        char* out = blanks_ > 0 ? EndBlankRun(start, std::exchange(blanks_, 0), true) : start;
         *out++ = static_cast<char>(TabByte);
         key_.Wrote(static_cast<size_t>(out - start));
     }
     void Finish() {
         if (blanks_ == 0) return;
         char* const start = key_.Room(BlankRunBytes);
-        key_.Wrote(static_cast<size_t>(EndBlankRun(start, true) - start));
+        key_.Wrote(
+            static_cast<size_t>(EndBlankRun(start, std::exchange(blanks_, 0), true) - start));
     }
 
 private:
@@ -304,8 +336,8 @@ private:
     // blank: a TAB or its end puts it first, and then the shorter run sorts first; any other
     // character puts it last, and then the longer run sorts first. Its length is counted down
     // for that, in four bytes, most significant first. Gives the end of what was written.
-    char* EndBlankRun(char* out, bool less) {
-        const auto length = static_cast<uint32_t>(std::min<size_t>(blanks_, UINT32_MAX));
+    static char* EndBlankRun(char* out, size_t blanks, bool less) {
+        const auto length = static_cast<uint32_t>(std::min<size_t>(blanks, UINT32_MAX));
         const uint32_t rank = less ? length : ~length;
         *out++ = static_cast<char>(BlankByte);
         *out++ = less ? FollowedByLess : FollowedByMore;
@@ -313,7 +345,6 @@ private:
         *out++ = static_cast<char>((rank >> 16) & 0xFF);
         *out++ = static_cast<char>((rank >> 8) & 0xFF);
         *out++ = static_cast<char>(rank & 0xFF);
-        blanks_ = 0;
         return out;
     }
 
@@ -424,6 +455,7 @@ public:
     void Cased(const Measured& text, bool upper) { AppendCased(text_, text, upper); }
     void Blanks(size_t count) { text_.append(count, ' '); }
     void Tab() { text_ += '\t'; }
+    void Position(const PositionText& position) { text_ += position.Framed(); }
     void Finish() {}
 
 private:
@@ -499,11 +531,9 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
         switch (row.source) {
             case KeySource::ItemFullName:
             case KeySource::ItemName: {
-                std::string_view name = line.ItemFullName;
                 const bool last_part = row.source == KeySource::ItemName;
-                if (const size_t colon = name.rfind(':');
-                    last_part && colon != std::string_view::npos)
-                    name.remove_prefix(colon + 1);
+                const std::string_view name =
+                    last_part ? OwnName(line.ItemFullName) : line.ItemFullName;
                 chars =
                     WriteItemNameKey(builder, out, name, upper, last_part, position_text.Digits());
                 carries_item_name_key = builder.settings.keep_blank_items;
@@ -526,7 +556,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     }
     // The key made is carried to the next line; the one it replaces is made anew there.
     if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
-    out.Text(position_text.Framed());
+    out.Position(position_text);
     out.Text(line.TxnLineID);
     out.Finish();
 }
@@ -576,11 +606,13 @@ private:
 // whole keys are compared then.
 using KeyHead = std::array<uint64_t, 2>;
 KeyHead HeadOf(std::string_view key) {
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+    KeyHead head{};
+    // Keys are mostly longer than their heads, which then take a copy of a fixed size.
+    if (key.size() >= sizeof head)
+        std::memcpy(head.data(), key.data(), sizeof head);
+    else
+        std::memcpy(head.data(), key.data(), key.size());
     // Each half read as a big-endian number, whose order is that of its bytes.
-    KeyHead head;
-    std::memcpy(head.data(), bytes, sizeof bytes);
     if constexpr (std::endian::native == std::endian::little)
         for (uint64_t& half : head) half = __builtin_bswap64(half);
     return head;
@@ -644,8 +676,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
             const int position = static_cast<int>(read.index);
             builder.AppendSortKey(keys, line_fields, position);
             const std::string_view key = keys.EndKey();
-            keyed.push_back(
-                {HeadOf(key), key.data(), static_cast<uint32_t>(key.size()), position});
+            keyed.push_back({HeadOf(key), key.data(), static_cast<uint32_t>(key.size()), position});
             plan.Lines[read.index] = read.line;
             role = LineRole::Sorted;
         });

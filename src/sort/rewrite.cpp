@@ -60,8 +60,8 @@ WrittenTexts& writtenTexts() {
     return texts;
 }
 
-std::string_view KeepName(std::string_view name) {
-    std::string& block = writtenTexts().names.RoomFor(name.size(), std::size_t{64} << 10);
+std::string_view KeepName(WrittenTexts& texts, std::string_view name) {
+    std::string& block = texts.names.RoomFor(name.size(), std::size_t{64} << 10);
     const std::size_t at = block.size();
     block.append(name);
     return std::string_view(block).substr(at);
@@ -72,11 +72,12 @@ bool CarriedOver(const CustomFieldValue& field) {
     return !field.Name.empty() && !field.Value.empty() && !field.Name.starts_with("Other");
 }
 
-std::span<const CustomFieldValue> KeepCarriedFields(std::span<const CustomFieldValue> fields) {
+std::span<const CustomFieldValue> KeepCarriedFields(WrittenTexts& texts,
+                                                    std::span<const CustomFieldValue> fields) {
     const auto count =
         static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), CarriedOver));
     if (count == 0) return {};
-    std::vector<CustomFieldValue>& block = writtenTexts().fields.RoomFor(count, 1024);
+    std::vector<CustomFieldValue>& block = texts.fields.RoomFor(count, 1024);
     const std::size_t at = block.size();
     std::copy_if(fields.begin(), fields.end(), std::back_inserter(block), CarriedOver);
     return std::span<const CustomFieldValue>(block).subspan(at);
@@ -92,7 +93,12 @@ sdk::schema::Version SessionVersion() {
 class RequestWriter {
 public:
     explicit RequestWriter(std::vector<RequestLine>& written)
-        : written_(written), kind_(OpenKind()), version_(SessionVersion()) {
+        : written_(written),
+          txn_(currentTxn()),
+          err_(services::errorState()),
+          texts_(writtenTexts()),
+          kind_(OpenKind()),
+          version_(SessionVersion()) {
         const std::span<const LineMember> members = LineMembers();
         for (unsigned i = 0; i < members.size(); ++i) {
             const LineMember& member = members[i];
@@ -125,8 +131,7 @@ public:
     }
 
     void Sorted(const LineFields& old, int position) {
-        services::ErrorState& err = services::errorState();
-        SetBreadcrumb(err.whereat, "DBG, Calc");
+        SetBreadcrumb(err_.whereat, "DBG, Calc");
         CheckWritable(old, position);
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
@@ -140,7 +145,8 @@ public:
                 // The value may be cut to the member's length.
                 const std::string_view set =
                     qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
-                if (carried.field == &LineFields::ItemFullName) out.ItemFullName = KeepName(set);
+                if (carried.field == &LineFields::ItemFullName)
+                    out.ItemFullName = KeepName(texts_, set);
             });
         }
         // The package gives a new line without a description, rate or tax code the item's own;
@@ -148,9 +154,9 @@ public:
         if (old.Desc.empty()) line[desc_].SetEmpty();
         if (old.Rate.empty() && old.RatePercent.empty()) line[rate_][rateValue_].SetEmpty();
         if (old.SalesTaxCodeFullName.empty()) line[taxCode_][fullName_].SetEmpty();
-        SetBreadcrumb(err.whereat, "DBG, DEs");
-        out.cfData = KeepCarriedFields(old.CustomFields);
-        SetBreadcrumb(err.whereat, "DBG, After Appeneds");
+        SetBreadcrumb(err_.whereat, "DBG, DEs");
+        out.cfData = KeepCarriedFields(texts_, old.CustomFields);
+        SetBreadcrumb(err_.whereat, "DBG, After Appeneds");
         written_.push_back(std::move(out));
     }
 
@@ -163,7 +169,7 @@ public:
         sdk::Object& mod = AppendElement(group ? LineElement::GroupLine : LineElement::Line);
         mod[txnLineId_].SetText(qb::GetQBValue(line->Find(keptLineId_), true));
         written_.push_back(RequestLine{group ? WrittenAs::KeptGroupLine : WrittenAs::KeptLine,
-                                       KeepName(ItemOf(*line, group)),
+                                       KeepName(texts_, ItemOf(*line, group)),
                                        {}});
     }
 
@@ -181,7 +187,7 @@ private:
     // on would fill the line appended before it, so the run ends.
     sdk::Object& AppendElement(LineElement element) {
         if (!appender_.Append(element)) throw services::ProcedureEnded{};
-        return *currentTxn().NewLineMod;
+        return *txn_.NewLineMod;
     }
 
     // A member the open kind's lines carry, with its place among all carried members.
@@ -192,6 +198,10 @@ private:
     };
 
     std::vector<RequestLine>& written_;
+    // The run's records, found once for all lines.
+    CurrentTxn& txn_;
+    services::ErrorState& err_;
+    WrittenTexts& texts_;
     LineAppender appender_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
@@ -387,6 +397,8 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
     written.reserve(plan.Roles.size() +
                     plan.OrderingList.size() * static_cast<size_t>(std::max(before + after, 0)));
     auto next = plan.OrderingList.begin();
+    CurrentTxn& txn = currentTxn();
+    services::ErrorState& err = services::errorState();
     for (size_t i = 0; i < plan.Roles.size(); ++i) {
         switch (plan.Roles[i]) {
             case LineRole::Dropped:
@@ -397,10 +409,9 @@ bool BuildRewriteRequest(const SortSettings& settings, const LinePlan& plan,
             case LineRole::Sorted: {
                 PrefetchAhead(plan, lines, next);
                 const int position = (next++)->Position;
-                CurrentTxn& txn = currentTxn();
                 txn.CurOrLineObj = (*lines)[static_cast<size_t>(position)];
                 txn.CurLineObj = plan.Lines[static_cast<size_t>(position)];
-                SetBreadcrumb(services::errorState().whereat, "DBG, After DIFPLUN");
+                SetBreadcrumb(err.whereat, "DBG, After DIFPLUN");
                 for (int n = 0; n < before; ++n) writer.Blank();
                 if (writer.IsPartlyInvoiced(txn.CurLineObj)) {
                     writer.Kept(*txn.CurOrLineObj);
