@@ -92,9 +92,12 @@ private:
     // Out of line, so that the many places that make room stay small enough to be inlined.
     [[gnu::noinline]] char* Grow(char* to, std::size_t count) {
         // Within the reserved capacity, resizing only clears the new room; beyond it the string
-        // grows as it would by appends.
+        // grows as it would by appends. The room ahead stops at the capacity: moving the text to
+        // a larger string for room that may never be written would undo the reserve of a small
+        // request.
         const std::size_t at = static_cast<std::size_t>(to - out_.data());
-        out_.resize(at + count + kSlack + kAhead);
+        const std::size_t needed = at + count + kSlack;
+        out_.resize(std::max(needed, std::min(needed + kAhead, out_.capacity())));
         end_ = out_.data() + out_.size();
         return out_.data() + at;
     }

@@ -208,6 +208,20 @@ TEST(SdkRequestWriter, WritesEveryPieceWholeWhateverItsLengthDepthOrEscaping) {
     EXPECT_TRUE(text.ends_with("  </QBXMLMsgsRq>\n</QBXML>\n"));
 }
 
+// The writer makes room ahead of what it writes, but a small tree's text fits the room its
+// estimate reserves: the string is not moved to a larger one for room that is never written.
+TEST(SdkRequestWriter, WritesASmallTreeWithinTheRoomItsEstimateReserves) {
+    RequestMsgSet set("US", 7, 0);
+    Object& desc = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/Desc");
+    desc.SetValue("Hex bolt");
+    std::string out;
+    out.reserve(ObjectIo::TextEstimate(desc));
+    const char* const reserved = out.data();
+    ObjectIo::Write(desc, out, 1);
+    EXPECT_EQ(out, "  <Desc>Hex bolt</Desc>\n");
+    EXPECT_EQ(out.data(), reserved) << "the text was moved out of the reserved room";
+}
+
 TEST(SdkRequestWriter, EscapedTextReadsBackAsTheValueGiven) {
     const std::string value = "Caf\xC3\xA9 <\"M&M's\">\r\n\xE2\x82\xAC\t5";
     RequestMsgSet set("US", 7, 0);
