@@ -208,6 +208,23 @@ TEST(SdkRequestWriter, WritesEveryPieceWholeWhateverItsLengthDepthOrEscaping) {
     EXPECT_TRUE(text.ends_with("  </QBXMLMsgsRq>\n</QBXML>\n"));
 }
 
+// An aggregate's tags and its members' lines each take their own indent, also where the members
+// are indented deeper than a tag's padding holds and the aggregate is not.
+TEST(SdkRequestWriter, IndentsAnAggregateAndItsMembersAtEveryDepth) {
+    for (const int depth : {0, 1, 31, 32, 33, 40}) {
+        RequestMsgSet set("US", 7, 0);
+        Object& item =
+            Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/ItemRef");
+        item["FullName"].SetValue("Hardware:Bolts");
+        std::string out;
+        ObjectIo::Write(item, out, depth);
+        const std::string outer(static_cast<std::size_t>(depth) * 2, ' ');
+        EXPECT_EQ(out, outer + "<ItemRef>\n" + outer + "  <FullName>Hardware:Bolts</FullName>\n" +
+                           outer + "</ItemRef>\n")
+            << "depth " << depth;
+    }
+}
+
 // The writer makes room ahead of what it writes, but a small tree's text fits the room its
 // estimate reserves: the string is not moved to a larger one for room that is never written.
 TEST(SdkRequestWriter, WritesASmallTreeWithinTheRoomItsEstimateReserves) {
