@@ -92,9 +92,12 @@ private:
     // Out of line, so that the many places that make room stay small enough to be inlined.
     [[gnu::noinline]] char* Grow(char* to, std::size_t count) {
         // Within the reserved capacity, resizing only clears the new room; beyond it the string
-        // grows as it would by appends.
+        // grows as it would by appends. The room ahead stops at the capacity: moving the text to
+        // a larger string for room that may never be written would undo the reserve of a small
+        // request.
         const std::size_t at = static_cast<std::size_t>(to - out_.data());
-        out_.resize(at + count + kSlack + kAhead);
+        const std::size_t needed = at + count + kSlack;
+        out_.resize(std::max(needed, std::min(needed + kAhead, out_.capacity())));
         end_ = out_.data() + out_.size();
         return out_.data() + at;
     }
@@ -145,15 +148,19 @@ inline char* PutPadded(char* to, TextSink& out, std::string_view piece) {
     return to;
 }
 
-// The deepest level whose indent a tag's padding holds.
-constexpr int kPaddedDepth = static_cast<int>(schema::PaddedTag::kIndent / 2);
+// The spaces each level of elements is indented by.
+constexpr std::size_t kIndentStep = 2;
 
-// Puts the spaces of an indent deeper than a tag's padding holds, and leaves `depth` at the level
-// the padding gives the rest of.
-inline char* IndentBeyondPadding(char* to, TextSink& out, int& depth) {
-    if (depth > kPaddedDepth) [[unlikely]] {
-        to = Spaces(to, out, static_cast<std::size_t>(depth - kPaddedDepth) * 2);
-        depth = kPaddedDepth;
+std::size_t IndentOf(int depth) {
+    return static_cast<std::size_t>(depth) * kIndentStep;
+}
+
+// Puts the spaces of an indent wider than a tag's padding holds, and leaves `indent` at what the
+// padding gives the rest of.
+inline char* IndentBeyondPadding(char* to, TextSink& out, std::size_t& indent) {
+    if (indent > schema::PaddedTag::kIndent) [[unlikely]] {
+        to = Spaces(to, out, indent - schema::PaddedTag::kIndent);
+        indent = schema::PaddedTag::kIndent;
     }
     return to;
 }
@@ -161,11 +168,11 @@ inline char* IndentBeyondPadding(char* to, TextSink& out, int& depth) {
 // However short, an indented tag and the slack behind it fill two blocks.
 static_assert(schema::PaddedTag::kSlack >= 32);
 
-// `tag` behind the indent of `depth`, less its last `drop` bytes.
-inline char* PutTag(char* to, TextSink& out, const schema::PaddedTag& tag, int depth,
+// `tag` behind `indent` spaces, less its last `drop` bytes.
+inline char* PutTag(char* to, TextSink& out, const schema::PaddedTag& tag, std::size_t indent,
                     std::size_t drop = 0) {
-    to = IndentBeyondPadding(to, out, depth);
-    std::string_view piece = tag.Indented(static_cast<std::size_t>(depth) * 2);
+    to = IndentBeyondPadding(to, out, indent);
+    std::string_view piece = tag.Indented(indent);
     piece.remove_suffix(drop);
     return PutPadded<32>(to, out, piece);
 }
@@ -296,21 +303,21 @@ struct ObjectIoDetail {
     static bool IsElement(const Object& o) { return o.hasContent_ && !o.spec_->attribute; }
 
     // The writers below put their element at `to`, the end of the text, and give the new end.
-    static char* Write(const Object& o, char* to, TextSink& out, int depth) {
+    static char* Write(const Object& o, char* to, TextSink& out, std::size_t indent) {
         switch (o.spec_->kind) {
             case Kind::Value:
             case Kind::Aggregate:
             case Kind::Choice:
-                return WriteMember(o, to, out, depth);
+                return WriteMember(o, to, out, indent);
             case Kind::ValueList:
             case Kind::AggregateList:
             case Kind::ChoiceList:
-                for (const Object* item : o.Items()) to = WriteMember(*item, to, out, depth);
+                for (const Object* item : o.Items()) to = WriteMember(*item, to, out, indent);
                 return to;
             case Kind::Group:
-                return Children(o, kAllSlots, to, out, depth);
+                return Children(o, kAllSlots, to, out, indent);
             case Kind::Request:
-                return WriteRequest(o, {}, to, out, depth);
+                return WriteRequest(o, {}, to, out, indent);
         }
         return to;
     }
@@ -326,7 +333,7 @@ struct ObjectIoDetail {
     // call, an aggregate with one for its members, and an OR (a line of a transaction, a rate)
     // stepped through to its alternative; the other kinds through Write.
     [[gnu::always_inline]] static char* WriteMember(const Object& member, char* to, TextSink& out,
-                                                    int depth) {
+                                                    std::size_t indent) {
         // Values, the most, are told first.
         const Object* o = &member;
         while (o->spec_->kind != Kind::Value) {
@@ -335,26 +342,26 @@ struct ObjectIoDetail {
                 if (!(o = Chosen(*o))) return to;
                 continue;
             }
-            if (m.kind != Kind::Aggregate) return Write(*o, to, out, depth);
+            if (m.kind != Kind::Aggregate) return Write(*o, to, out, indent);
             if (!o->hasContent_) return to;
-            return Element(*o, m.openTag, m.closeTag, {}, kAllSlots, to, out, depth);
+            return Element(*o, m.openTag, m.closeTag, {}, kAllSlots, to, out, indent);
         }
-        return WriteValue(*o, to, out, depth);
+        return WriteValue(*o, to, out, indent);
     }
 
     static char* WriteRequest(const Object& request, std::string_view requestId, char* to,
-                              TextSink& out, int depth) {
+                              TextSink& out, std::size_t indent) {
         const schema::Definition& def = *request.spec_->def;
         if (def.wrapper.empty()) {
-            return NamedElement(request, def.name, requestId, kAllSlots, to, out, depth);
+            return NamedElement(request, def.name, requestId, kAllSlots, to, out, indent);
         }
         // <InvoiceModRq><InvoiceMod>the wrapped members</InvoiceMod>the others</InvoiceModRq>
         const std::string name(def.name);
-        to = StartTag(request, schema::PaddedTag("<" + name + ">\n"), requestId, to, out, depth);
+        to = StartTag(request, schema::PaddedTag("<" + name + ">\n"), requestId, to, out, indent);
         const Slots wrapped = SlotsBelow(def.wrappedCount);
-        to = NamedElement(request, def.wrapper, {}, wrapped, to, out, depth + 1);
-        to = Children(request, ~wrapped, to, out, depth + 1);
-        return PutTag(to, out, schema::PaddedTag("</" + name + ">\n"), depth);
+        to = NamedElement(request, def.wrapper, {}, wrapped, to, out, indent + kIndentStep);
+        to = Children(request, ~wrapped, to, out, indent + kIndentStep);
+        return PutTag(to, out, schema::PaddedTag("</" + name + ">\n"), indent);
     }
 
     static char* Attributes(const Object& o, char* to, TextSink& out) {
@@ -373,13 +380,14 @@ struct ObjectIoDetail {
 
     // Writes the members in `slots` of a container that are elements; the end of the text is left
     // where it was when there were none.
-    static char* Children(const Object& o, Slots slots, char* to, TextSink& out, int depth) {
+    static char* Children(const Object& o, Slots slots, char* to, TextSink& out,
+                          std::size_t indent) {
         // Held apart from the object: the text written might be any memory, so a member of the
         // object would be read again after every piece.
         Object* const* const table = o.word_.table;
         for (Slots left = o.count_.present & slots; left; left &= left - 1) {
             const Object* child = table[std::countr_zero(left)];
-            if (IsElement(*child)) to = WriteMember(*child, to, out, depth);
+            if (IsElement(*child)) to = WriteMember(*child, to, out, indent);
         }
         return to;
     }
@@ -388,17 +396,17 @@ struct ObjectIoDetail {
     // there are; `close` the end tag's ("</Name>\n"). Most elements have neither, and their start
     // tag's line is one piece.
     static char* StartTag(const Object& o, const schema::PaddedTag& open,
-                          std::string_view requestId, char* to, TextSink& out, int depth) {
+                          std::string_view requestId, char* to, TextSink& out, std::size_t indent) {
         if (requestId.empty() && !o.spec_->def->hasAttributes) [[likely]]
-            return PutTag(to, out, open, depth);
-        return StartTagWithAttributes(o, open, requestId, to, out, depth);
+            return PutTag(to, out, open, indent);
+        return StartTagWithAttributes(o, open, requestId, to, out, indent);
     }
 
     [[gnu::cold]] static char* StartTagWithAttributes(const Object& o,
                                                       const schema::PaddedTag& open,
                                                       std::string_view requestId, char* to,
-                                                      TextSink& out, int depth) {
-        to = PutTag(to, out, open, depth, 2);
+                                                      TextSink& out, std::size_t indent) {
+        to = PutTag(to, out, open, indent, 2);
         if (!requestId.empty()) {
             to = Put(to, out, " requestID=\"");
             to = PutEscaped(to, out, requestId);
@@ -412,21 +420,21 @@ struct ObjectIoDetail {
     [[gnu::always_inline]] static char* Element(const Object& o, const schema::PaddedTag& open,
                                                 const schema::PaddedTag& close,
                                                 std::string_view requestId, Slots slots, char* to,
-                                                TextSink& out, int depth) {
-        char* const children = StartTag(o, open, requestId, to, out, depth);
-        char* const end = Children(o, slots, children, out, depth + 1);
+                                                TextSink& out, std::size_t indent) {
+        char* const children = StartTag(o, open, requestId, to, out, indent);
+        char* const end = Children(o, slots, children, out, indent + kIndentStep);
         // Whatever writes makes room first, so the end is where the children began only when
         // none was written.
         if (end == children) return Put(end - 2, out, "/>\n");
-        return PutTag(end, out, close, depth);
+        return PutTag(end, out, close, indent);
     }
 
     // An element of a request (or its wrapper), which has no tags made for it.
     static char* NamedElement(const Object& o, std::string_view name, std::string_view requestId,
-                              Slots slots, char* to, TextSink& out, int depth) {
+                              Slots slots, char* to, TextSink& out, std::size_t indent) {
         const std::string text(name);
         return Element(o, schema::PaddedTag("<" + text + ">\n"),
-                       schema::PaddedTag("</" + text + ">\n"), requestId, slots, to, out, depth);
+                       schema::PaddedTag("</" + text + ">\n"), requestId, slots, to, out, indent);
     }
 
     // Text and enumeration names may hold anything; the text kept for a number, date or Boolean
@@ -440,9 +448,9 @@ struct ObjectIoDetail {
     // ahead in the sink stays as it is; or a text viewed in a response's document, which may not
     // be read past its end.
     [[gnu::noinline]] static char* WriteValueByPieces(const Object& o, char* to, TextSink& out,
-                                                      int depth) {
+                                                      std::size_t indent) {
         const schema::Member& m = *o.spec_;
-        to = PutTag(to, out, m.openTag, depth);
+        to = PutTag(to, out, m.openTag, indent);
         if (o.flags_.held == Object::Held::Text) {
             to =
                 MayNeedEscaping(m) ? PutEscaped(to, out, o.HeldText()) : Put(to, out, o.HeldText());
@@ -474,7 +482,7 @@ struct ObjectIoDetail {
     // whole blocks. Inlined where members are walked, which the compiler declines for its size:
     // as a call it saves and restores six registers a value.
     [[gnu::always_inline]] static char* WriteValue(const Object& o, char* to, TextSink& out,
-                                                   int depth) {
+                                                   std::size_t indent) {
         // One test of the flags for the usual case; a value set empty has nothing between its
         // tags.
         std::string_view text(kNoText, 0);
@@ -484,11 +492,11 @@ struct ObjectIoDetail {
         } else if (o.flags_.state == Object::State::Unset) {
             return to;
         } else if (o.flags_.state == Object::State::Set) {
-            return WriteValueByPieces(o, to, out, depth);
+            return WriteValueByPieces(o, to, out, indent);
         }
         const schema::Member& m = *o.spec_;
-        to = IndentBeyondPadding(to, out, depth);
-        const std::string_view open = m.openTag.Indented(static_cast<std::size_t>(depth) * 2);
+        to = IndentBeyondPadding(to, out, indent);
+        const std::string_view open = m.openTag.Indented(indent);
         const std::string_view close = m.closeTag.Tag();
         to = CopyPadded<32>(out.Room(to, open.size() + text.size() + close.size()), open);
         if (MayNeedEscaping(m)) {
@@ -586,13 +594,14 @@ struct ObjectIoDetail {
 
 void ObjectIo::Write(const Object& o, std::string& out, int depth) {
     TextSink sink(out);
-    sink.Finish(ObjectIoDetail::Write(o, sink.Start(), sink, depth));
+    sink.Finish(ObjectIoDetail::Write(o, sink.Start(), sink, IndentOf(depth)));
 }
 
 void ObjectIo::WriteRequest(const Object& request, std::string_view requestId, std::string& out,
                             int depth) {
     TextSink sink(out);
-    sink.Finish(ObjectIoDetail::WriteRequest(request, requestId, sink.Start(), sink, depth));
+    sink.Finish(
+        ObjectIoDetail::WriteRequest(request, requestId, sink.Start(), sink, IndentOf(depth)));
 }
 
 std::shared_ptr<Object> ObjectIo::NewEnvelope(const schema::Member& envelope,

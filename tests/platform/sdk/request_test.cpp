@@ -208,6 +208,37 @@ TEST(SdkRequestWriter, WritesEveryPieceWholeWhateverItsLengthDepthOrEscaping) {
     EXPECT_TRUE(text.ends_with("  </QBXMLMsgsRq>\n</QBXML>\n"));
 }
 
+// An aggregate's tags and its members' lines each take their own indent, also where the members
+// are indented deeper than a tag's padding holds and the aggregate is not.
+TEST(SdkRequestWriter, IndentsAnAggregateAndItsMembersAtEveryDepth) {
+    for (const int depth : {0, 1, 31, 32, 33, 40}) {
+        RequestMsgSet set("US", 7, 0);
+        Object& item =
+            Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/ItemRef");
+        item["FullName"].SetValue("Hardware:Bolts");
+        std::string out;
+        ObjectIo::Write(item, out, depth);
+        const std::string outer(static_cast<std::size_t>(depth) * 2, ' ');
+        EXPECT_EQ(out, outer + "<ItemRef>\n" + outer + "  <FullName>Hardware:Bolts</FullName>\n" +
+                           outer + "</ItemRef>\n")
+            << "depth " << depth;
+    }
+}
+
+// The writer makes room ahead of what it writes, but a small tree's text fits the room its
+// estimate reserves: the string is not moved to a larger one for room that is never written.
+TEST(SdkRequestWriter, WritesASmallTreeWithinTheRoomItsEstimateReserves) {
+    RequestMsgSet set("US", 7, 0);
+    Object& desc = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod/Desc");
+    desc.SetValue("Hex bolt");
+    std::string out;
+    out.reserve(ObjectIo::TextEstimate(desc));
+    const char* const reserved = out.data();
+    ObjectIo::Write(desc, out, 1);
+    EXPECT_EQ(out, "  <Desc>Hex bolt</Desc>\n");
+    EXPECT_EQ(out.data(), reserved) << "the text was moved out of the reserved room";
+}
+
 TEST(SdkRequestWriter, EscapedTextReadsBackAsTheValueGiven) {
     const std::string value = "Caf\xC3\xA9 <\"M&M's\">\r\n\xE2\x82\xAC\t5";
     RequestMsgSet set("US", 7, 0);
