@@ -732,6 +732,30 @@ TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsNotAskedForAndGivesNoMessage
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// With no kind open every member is asked for once: the ones the lines' kind lacks fail on the
+// first line and are left out of the later lines, whose members are still all read.
+TEST_F(LineFieldReading, AMemberALineLacksIsSkippedOnceAndNotAskedForOnLaterLines) {
+    const qb::SdkCollection lines =
+        LinesOf(txn::TxnKind::Estimate, Line("E-1", "Wicks", "pack", "", "EstimateLineRet") +
+                                            Line("E-2", "Burner", "brass", "", "EstimateLineRet"));
+    sort::LineReader reader;
+    sort::LineFields first;
+    reader.Read(*lines->at(0)->Find("EstimateLineRet"), first);
+    EXPECT_EQ(services::errorState().ErrNum, platform::errnum::MemberNotFound);
+    EXPECT_EQ(first.ItemFullName, "Wicks");
+    EXPECT_EQ(first.Desc, "pack");
+    EXPECT_EQ(first.TxnLineID, "E-1");
+
+    services::errorState().ErrNum = 0;
+    sort::LineFields second;
+    reader.Read(*lines->at(1)->Find("EstimateLineRet"), second);
+    EXPECT_EQ(services::errorState().ErrNum, 0) << "a member skipped before was asked for again";
+    EXPECT_EQ(second.ItemFullName, "Burner");
+    EXPECT_EQ(second.Desc, "brass");
+    EXPECT_EQ(second.TxnLineID, "E-2");
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 // ---- the blank-line count ------------------------------------------------------------------
 
 TEST(BlankLineCount, IsTheNearestWholeNumberHeldToZeroToNine) {
