@@ -176,9 +176,8 @@ const std::string* CustomFieldValueOf(const LineFields& line, const std::string&
 LineReader::LineReader() {
     const txn::TxnKindRow* kind = OpenKind();
     const std::span<const LineMember> members = LineMembers();
-    for (unsigned i = 0; i < members.size(); ++i)
-        if (members[i].Of(kind))
-            members_.push_back({i, members[i].field, {members[i].read, members[i].read_inner}});
+    for (const LineMember& member : members)
+        if (member.Of(kind)) members_.push_back({member.field, {member.read, member.read_inner}});
 }
 
 std::string_view LineReader::WrittenText(const sdk::Object& value) {
@@ -186,14 +185,12 @@ std::string_view LineReader::WrittenText(const sdk::Object& value) {
 }
 
 void LineReader::Read(const sdk::Object& line, LineFields& fields) {
-    for (ReadMember& member : members_) {
+    RunMemberSteps(members_, [&](ReadMember& member) {
         LineMemberNames& names = member.names;
-        steps_.Run(member.index, [&] {
-            const sdk::Object* value = line.Find(names.member);
-            if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
-            if (value) fields.*member.field = ValueText(value);  // else left empty
-        });
-    }
+        const sdk::Object* value = line.Find(names.member);
+        if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
+        if (value) fields.*member.field = ValueText(value);  // else left empty
+    });
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);
