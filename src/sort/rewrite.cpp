@@ -352,8 +352,10 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
     }
     if (left > kTextsAhead) {
         const LineFields& fields = plan.Fields[static_cast<size_t>((next + kTextsAhead)->Position)];
+        // A hint never faults, so each field's text is asked for, empty or not: cheaper than a
+        // test of every field.
         for (const LineMember& member : LineMembers())
-            if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
+            __builtin_prefetch((fields.*member.field).data());
         __builtin_prefetch(fields.CustomFields.data());
     }
 }
