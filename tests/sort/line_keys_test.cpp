@@ -342,8 +342,10 @@ TEST(EntryTextBeyondAscii, IsCasedAndPaddedWhereverTheLetterSits) {
 }
 
 // The key a run orders by is made without the entry's text: it must be the compact key of that
-// text for every kind of criterion, letter case, blank run, inherited item name and position.
-TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
+// text for every kind of criterion, letter case, blank run, inherited item name and position, up
+// to the TAB after the position, and on to the TxnLineID's end only where it would be shorter
+// than the head of 16 bytes that the ordering starts with.
+TEST(EntryKey, IsTheCompactKeyOfTheEntryTextUpToItsPosition) {
     std::vector<sort::LineFields> lines = {
         Fields("", "heading"),
         WithCustomFields(Priced(Fields("Parts:Bolt ", "Hex  bolt "))),
@@ -374,12 +376,18 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
                 sort::KeyBuffer buffer;  // the lines' keys one after the other, as a run makes them
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const int position = static_cast<int>(i) * 4999;
-                    std::string expected;
-                    sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
-                    keys.AppendSortKey(buffer, lines[i], position);
-                    EXPECT_EQ(buffer.EndKey(), expected)
-                        << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
-                        << " case " << case_sensitive << " line " << i;
+                    const std::string entry = texts.SortEntry(lines[i], position);
+                    std::string whole, up_to_position;
+                    sort::AppendCompactCollationKey(whole, entry);
+                    sort::AppendCompactCollationKey(
+                        up_to_position,
+                        std::string_view(entry).substr(0, entry.size() - lines[i].TxnLineID.size()));
+                    const bool made_whole = keys.AppendSortKey(buffer, lines[i], position);
+                    SCOPED_TRACE(criteria[0] + "," + criteria[1] + " keep " +
+                                 std::to_string(keep_blank_items) + " case " +
+                                 std::to_string(case_sensitive) + " line " + std::to_string(i));
+                    EXPECT_EQ(made_whole, up_to_position.size() < 16);
+                    EXPECT_EQ(buffer.EndKey(), made_whole ? whole : up_to_position);
                     EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
                 }
             }
@@ -560,6 +568,32 @@ const PlanCase PlanCases[] = {
      Line("unknown", "Subtotal 2", "Subtotal"),
      "S",
      {"unknown"}},
+    // A description may hold what follows the position in a key, which then begins another line's
+    // key; the TxnLineID after the position decides then, as it does between their entries.
+    {"a TxnLineID that sorts after the rest of a longer key puts its line second",
+     {"Desc"},
+     {},
+     false,
+     Line("zzz", "Wicks", "abcdefghij") +
+         Line("L-1", "Wicks", "abcdefghij" + std::string(190, ' ') + "\t00000\tzz"),
+     "SS",
+     {"L-1", "zzz"}},
+    {"a TxnLineID that sorts before the rest of a longer key puts its line first",
+     {"Desc"},
+     {},
+     false,
+     Line("aaa", "Wicks", "abcdefghij") +
+         Line("L-1", "Wicks", "abcdefghij" + std::string(190, ' ') + "\t00000\tzz"),
+     "SS",
+     {"aaa", "L-1"}},
+    // A key shorter than the head its order starts from would leave the head's end to zeros.
+    {"a key shorter than a head is ordered with its TxnLineID",
+     {"Desc"},
+     {},
+     true,
+     Line("zzz", "Wicks", "") + Line("L-1", "Wicks", std::string(200, ' ') + "\t00000\tzz"),
+     "SS",
+     {"L-1", "zzz"}},
     {"a line without an item sorts after the item above it",
      {"Item Name"},
      {},
