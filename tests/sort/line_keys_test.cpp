@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/runtime_error.h"
 #include "services/errors.h"
@@ -462,6 +463,21 @@ TEST_F(EntryBuilding, PositionsPast9999StillOrderTheLinesOfOneItem) {
     const std::string later = builder.SortEntry(Fields("Bolt", "d"), 10000);
     EXPECT_TRUE(sort::SortTextLess(earlier, later));
     EXPECT_NE(earlier.find("\t09999\t"), std::string::npos);
+}
+
+TEST_F(EntryBuilding, APositionHasAtLeastFiveDigitsZeroFilled) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "00000"},         {7, "00007"},         {42, "00042"},
+        {100, "00100"},       {9999, "09999"},      {10000, "10000"},
+        {12345, "12345"},     {99999, "99999"},     {100000, "100000"},
+        {1234567, "1234567"}, {INT32_MAX, "2147483647"},
+    };
+    const SortSettings no_criteria;
+    for (const auto& [position, digits] : cases) {
+        sort::EntryBuilder builder{no_criteria, {}};
+        EXPECT_EQ(builder.SortEntry(Fields("Bolt", "d"), position),
+                  "\t" + std::string(digits) + "\tL-7");
+    }
 }
 
 // ---- which lines take part, and their order ------------------------------------------------
