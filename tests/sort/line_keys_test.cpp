@@ -496,6 +496,12 @@ std::string Rate(const char* rate) {
     return std::string("<Rate>") + rate + "</Rate>";
 }
 
+// A description that holds what the entry of a line with the description "abcdefghij" has after
+// it: the padding, the position and a TAB, and then more.
+std::string HoldingAKeysEnd(const std::string& position) {
+    return "abcdefghij" + std::string(190, ' ') + "\t" + position + "\tzz";
+}
+
 const PlanCase PlanCases[] = {
     {"no criterion keeps the transaction's order",
      {},
@@ -586,22 +592,14 @@ const PlanCase PlanCases[] = {
      {"unknown"}},
     // A description may hold what follows the position in a key, which then begins another line's
     // key; the TxnLineID after the position decides then, as it does between their entries.
-    {"a TxnLineID that sorts after the rest of a longer key puts its line second",
+    {"a TxnLineID orders its line against a longer key that begins with the line's",
      {"Desc"},
      {},
      false,
-     Line("zzz", "Wicks", "abcdefghij") +
-         Line("L-1", "Wicks", "abcdefghij" + std::string(190, ' ') + "\t00000\tzz"),
-     "SS",
-     {"L-1", "zzz"}},
-    {"a TxnLineID that sorts before the rest of a longer key puts its line first",
-     {"Desc"},
-     {},
-     false,
-     Line("aaa", "Wicks", "abcdefghij") +
-         Line("L-1", "Wicks", "abcdefghij" + std::string(190, ' ') + "\t00000\tzz"),
-     "SS",
-     {"aaa", "L-1"}},
+     Line("zzz", "Wicks", "abcdefghij") + Line("L-1", "Wicks", HoldingAKeysEnd("00000")) +
+         Line("aaa", "Wicks", "abcdefghij") + Line("L-3", "Wicks", HoldingAKeysEnd("00002")),
+     "SSSS",
+     {"L-1", "zzz", "aaa", "L-3"}},
     // A key shorter than the head its order starts from would leave the head's end to zeros.
     {"a key shorter than a head is ordered with its TxnLineID",
      {"Desc"},
