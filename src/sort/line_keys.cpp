@@ -88,9 +88,6 @@ size_t BlankRun(std::string_view text, size_t i) {
 
 // ---- keys ----------------------------------------------------------------------------------
 
-// The first bytes of a key, which settle most comparisons of a run's sort (see HeadOf).
-constexpr size_t KeyHeadBytes = 16;
-
 bool IsAscii(std::string_view text) {
     uint64_t bytes = 0;  // their high bits gathered, eight bytes at a time
     const auto word = [&text](size_t at) {
@@ -468,7 +465,6 @@ public:
     void Blanks(size_t count) { text_.append(count, ' '); }
     void Tab() { text_ += '\t'; }
     void Position(const PositionText& position) { text_ += position.Framed(); }
-    void LineId(std::string_view id) { text_ += id; }
     void Finish() {}
 
 private:
@@ -480,7 +476,7 @@ private:
 class EntryKeyWriter : public CompactKeyWriter {
 public:
     EntryKeyWriter(KeyBuffer& key, std::string& scratch)
-        : CompactKeyWriter(key), buffer_(key), scratch_(scratch) {}
+        : CompactKeyWriter(key), scratch_(scratch) {}
     void Cased(const Measured& text, bool upper) {
         if (!upper || text.ascii) return Text(text.text);
         scratch_.clear();
@@ -488,17 +484,8 @@ public:
         Text(scratch_);
     }
 
-    // The TxnLineID, only in a key that is shorter than a head without it (see AppendSortKey).
-    void LineId(std::string_view id) {
-        whole_ = buffer_.Key().size() < KeyHeadBytes;
-        if (whole_) Text(id);
-    }
-    bool Whole() const { return whole_; }
-
 private:
-    KeyBuffer& buffer_;
     std::string& scratch_;
-    bool whole_ = false;
 };
 
 // `name` cased, cut or padded with blanks to ItemNameWidth characters, and the position after
@@ -579,7 +566,7 @@ void WriteEntry(EntryBuilder& builder, Out& out, const LineFields& line, int pos
     // The key made is carried to the next line; the one it replaces is made anew there.
     if (carries_item_name_key) std::swap(builder.PrevItemNameKey, builder.ItemNameKey);
     out.Position(position_text);
-    out.LineId(line.TxnLineID);
+    out.Text(line.TxnLineID);
     out.Finish();
 }
 
@@ -596,10 +583,9 @@ void EntryBuilder::AppendSortEntry(std::string& text, const LineFields& line, in
     WriteEntry(*this, writer, line, position);
 }
 
-bool EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int position) {
+void EntryBuilder::AppendSortKey(KeyBuffer& key, const LineFields& line, int position) {
     EntryKeyWriter writer(key, CasedText);
     WriteEntry(*this, writer, line, position);
-    return writer.Whole();
 }
 
 // ---- PlanLines -----------------------------------------------------------------------------
@@ -628,7 +614,6 @@ private:
 // Equal heads settle nothing (a key's own zero bytes and those past its end look alike), so the
 // whole keys are compared then.
 using KeyHead = std::array<uint64_t, 2>;
-static_assert(sizeof(KeyHead) == KeyHeadBytes);
 KeyHead HeadOf(std::string_view key) {
     KeyHead head{};
     // Keys are mostly longer than their heads, which then take a copy of a fixed size.
@@ -668,8 +653,7 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
     struct KeyedLine {
         KeyHead head;
         const char* key;
-        uint32_t size : 31;  // of the key, far below 2 GiB
-        uint32_t whole : 1;  // the key ends with the TxnLineID's (AppendSortKey)
+        uint32_t size;  // of the key, far below 4 GiB
         int position;
     };
     std::vector<KeyedLine> keyed;
@@ -699,10 +683,9 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                 return;
             }
             const int position = static_cast<int>(read.index);
-            const bool whole = builder.AppendSortKey(keys, line_fields, position);
+            builder.AppendSortKey(keys, line_fields, position);
             const std::string_view key = keys.EndKey();
-            keyed.push_back({HeadOf(key), key.data(), static_cast<uint32_t>(key.size()),
-                             whole ? 1u : 0u, position});
+            keyed.push_back({HeadOf(key), key.data(), static_cast<uint32_t>(key.size()), position});
             plan.Lines[read.index] = read.line;
             role = LineRole::Sorted;
         });
@@ -744,22 +727,6 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
     });
     const auto key = [](const KeyedLine& line) { return std::string_view(line.key, line.size); };
-    // Two keys that stop after their positions, each line's own, differ before either ends,
-    // unless a text before the position holds what the end of a key looks like: only then is
-    // one key the beginning of the other, and the TxnLineIDs' keys after them decide.
-    const auto whole_key = [&](const KeyedLine& line) {
-        std::string whole(key(line));
-        if (!line.whole)
-            AppendCompactCollationKey(whole,
-                                      plan.Fields[static_cast<size_t>(line.position)].TxnLineID);
-        return whole;
-    };
-    const auto key_less = [&](const KeyedLine& a, const KeyedLine& b) {
-        const std::string_view a_key = key(a), b_key = key(b);
-        const int order =
-            std::memcmp(a_key.data(), b_key.data(), std::min(a_key.size(), b_key.size()));
-        return order != 0 ? order < 0 : whole_key(a) < whole_key(b);
-    };
     constexpr size_t FetchAhead = 8;
     for (size_t run = 0, ahead = FetchAhead; run < keyed.size();) {
         size_t end = run + 1;
@@ -771,7 +738,8 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         }
         if (end - run > 1)
             std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(run),
-                      keyed.begin() + static_cast<std::ptrdiff_t>(end), key_less);
+                      keyed.begin() + static_cast<std::ptrdiff_t>(end),
+                      [key](const KeyedLine& a, const KeyedLine& b) { return key(a) < key(b); });
         run = end;
     }
     plan.OrderingList.reserve(keyed.size());

@@ -183,10 +183,8 @@ struct EntryBuilder {
     // The same entry appended to `text`, so a run can build every entry in one buffer.
     void AppendSortEntry(std::string& text, const LineFields& line, int position);
     // Makes what AppendCompactCollationKey gives for the entry, without the entry's text, as the
-    // key being made in `keys` (ended by the caller): a run orders its lines by these keys. The
-    // key stops after the position, which is each line's own, unless it would then be shorter
-    // than the head its order starts from (16 bytes); true when it goes on to the TxnLineID's end.
-    bool AppendSortKey(KeyBuffer& keys, const LineFields& line, int position);
+    // key being made in `keys` (ended by the caller): a run orders its lines by these keys.
+    void AppendSortKey(KeyBuffer& keys, const LineFields& line, int position);
 
     // Each box's criterion, found once for all lines; nullptr for an empty box.
     std::array<const CriterionRow*, SortFieldBoxes> Rows;

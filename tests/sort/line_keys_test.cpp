@@ -343,10 +343,8 @@ TEST(EntryTextBeyondAscii, IsCasedAndPaddedWhereverTheLetterSits) {
 }
 
 // The key a run orders by is made without the entry's text: it must be the compact key of that
-// text for every kind of criterion, letter case, blank run, inherited item name and position, up
-// to the TAB after the position, and on to the TxnLineID's end only where it would be shorter
-// than the head of 16 bytes that the ordering starts with.
-TEST(EntryKey, IsTheCompactKeyOfTheEntryTextUpToItsPosition) {
+// text for every kind of criterion, letter case, blank run, inherited item name and position.
+TEST(EntryKey, IsTheCompactKeyOfTheEntryText) {
     std::vector<sort::LineFields> lines = {
         Fields("", "heading"),
         WithCustomFields(Priced(Fields("Parts:Bolt ", "Hex  bolt "))),
@@ -377,18 +375,12 @@ TEST(EntryKey, IsTheCompactKeyOfTheEntryTextUpToItsPosition) {
                 sort::KeyBuffer buffer;  // the lines' keys one after the other, as a run makes them
                 for (size_t i = 0; i < lines.size(); ++i) {
                     const int position = static_cast<int>(i) * 4999;
-                    const std::string entry = texts.SortEntry(lines[i], position);
-                    std::string whole, up_to_position;
-                    sort::AppendCompactCollationKey(whole, entry);
-                    sort::AppendCompactCollationKey(
-                        up_to_position,
-                        std::string_view(entry).substr(0, entry.size() - lines[i].TxnLineID.size()));
-                    const bool made_whole = keys.AppendSortKey(buffer, lines[i], position);
-                    SCOPED_TRACE(criteria[0] + "," + criteria[1] + " keep " +
-                                 std::to_string(keep_blank_items) + " case " +
-                                 std::to_string(case_sensitive) + " line " + std::to_string(i));
-                    EXPECT_EQ(made_whole, up_to_position.size() < 16);
-                    EXPECT_EQ(buffer.EndKey(), made_whole ? whole : up_to_position);
+                    std::string expected;
+                    sort::AppendCompactCollationKey(expected, texts.SortEntry(lines[i], position));
+                    keys.AppendSortKey(buffer, lines[i], position);
+                    EXPECT_EQ(buffer.EndKey(), expected)
+                        << criteria[0] << "," << criteria[1] << " keep " << keep_blank_items
+                        << " case " << case_sensitive << " line " << i;
                     EXPECT_EQ(keys.PrevItemNameKey, texts.PrevItemNameKey) << i;
                 }
             }
@@ -600,7 +592,7 @@ const PlanCase PlanCases[] = {
          Line("aaa", "Wicks", "abcdefghij") + Line("L-3", "Wicks", HoldingAKeysEnd("00002")),
      "SSSS",
      {"L-1", "zzz", "aaa", "L-3"}},
-    // A key shorter than the head its order starts from would leave the head's end to zeros.
+    // Keys that fill less than the first sixteen bytes their order starts from.
     {"a key shorter than a head is ordered with its TxnLineID",
      {"Desc"},
      {},
