@@ -129,21 +129,36 @@ size_t PrefixBytes(std::string_view text, size_t chars) {
     return i;
 }
 
+// "00" to "99", one after the other.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // The position with at least PositionDigits digits, zero-filled, between two TABs: an entry
 // ends with the framed text, an item-name key takes the digits.
 class PositionText {
 public:
-    // Written from its end, the last digit first; a position is never negative.
+    // Written from its end, the last digits first, two at a time (a division for each pair, not
+    // for each digit); a position is never negative.
     explicit PositionText(int position) {
         char* at = std::end(text_);
         *--at = '\t';
         auto rest = static_cast<unsigned>(position);
-        const auto digit = [&] {
-            *--at = static_cast<char>('0' + rest % 10);
-            rest /= 10;
+        const auto pair = [&](unsigned two_digits) {
+            at -= 2;
+            std::memcpy(at, DigitPairs.data() + 2 * two_digits, 2);
         };
-        for (int digits = 0; digits < PositionDigits; ++digits) digit();
-        while (rest != 0) digit();
+        for (; rest >= 100; rest /= 100) pair(rest % 100);
+        if (rest >= 10)
+            pair(rest);
+        else
+            *--at = static_cast<char>('0' + rest);
+        while (std::end(text_) - at <= PositionDigits) *--at = '0';
         *--at = '\t';
         start_ = at;
     }
@@ -176,9 +191,8 @@ const std::string* CustomFieldValueOf(const LineFields& line, const std::string&
 LineReader::LineReader() {
     const txn::TxnKindRow* kind = OpenKind();
     const std::span<const LineMember> members = LineMembers();
-    for (unsigned i = 0; i < members.size(); ++i)
-        if (members[i].Of(kind))
-            members_.push_back({i, members[i].field, {members[i].read, members[i].read_inner}});
+    for (const LineMember& member : members)
+        if (member.Of(kind)) members_.push_back({member.field, {member.read, member.read_inner}});
 }
 
 std::string_view LineReader::WrittenText(const sdk::Object& value) {
@@ -186,14 +200,12 @@ std::string_view LineReader::WrittenText(const sdk::Object& value) {
 }
 
 void LineReader::Read(const sdk::Object& line, LineFields& fields) {
-    for (ReadMember& member : members_) {
+    RunMemberSteps(members_, [&](ReadMember& member) {
         LineMemberNames& names = member.names;
-        steps_.Run(member.index, [&] {
-            const sdk::Object* value = line.Find(names.member);
-            if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
-            if (value) fields.*member.field = ValueText(value);  // else left empty
-        });
-    }
+        const sdk::Object* value = line.Find(names.member);
+        if (value && !names.inner.Text().empty()) value = value->Find(names.inner);
+        if (value) fields.*member.field = ValueText(value);  // else left empty
+    });
     SortStep([&] { fields.TxnLineID = ValueText(line.Find(txnLineId_)); });
     SortStep([&] {
         const sdk::Object* list = line.Find(customFieldList_);

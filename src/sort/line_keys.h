@@ -100,15 +100,13 @@ private:
     // A value kept in another form than its text, written out.
     std::string_view WrittenText(const sdk::Object& value);
 
-    // A carried member the open kind's lines have (every one for a form of no sales kind), with
-    // its place among all carried members, which its step goes by.
+    // A carried member the open kind's lines have (every one for a form of no sales kind).
     struct ReadMember {
-        unsigned index;
         std::string_view LineFields::*field;
         LineMemberNames names;
+        bool absent = false;  // found missing from the kind: left out from then on
     };
 
-    MemberSteps steps_;
     std::vector<ReadMember> members_;
     sdk::MemberName txnLineId_{"TxnLineID"};
     sdk::MemberName customFieldList_{"DataExtRetList"};

@@ -1,7 +1,5 @@
 #include "sort/line_members.h"
 
-#include <iterator>
-
 #include "sort/line_keys.h"
 
 namespace sort {
@@ -34,7 +32,6 @@ constexpr LineMember Members[] = {
     {"Other1", "Other1", nullptr, "Other1", nullptr, 600, AllKinds, &LineFields::Other1},
     {"Other2", "Other2", nullptr, "Other2", nullptr, 600, AllKinds, &LineFields::Other2},
 };
-static_assert(std::size(Members) <= 8 * sizeof(unsigned));  // one MemberSteps bit each
 
 }  // namespace
 

@@ -74,10 +74,9 @@ bool CarriedOver(const CustomFieldValue& field) {
 
 std::span<const CustomFieldValue> KeepCarriedFields(WrittenTexts& texts,
                                                     std::span<const CustomFieldValue> fields) {
-    const auto count =
-        static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), CarriedOver));
-    if (count == 0) return {};
-    std::vector<CustomFieldValue>& block = texts.fields.RoomFor(count, 1024);
+    if (fields.empty()) return {};
+    // Room for all of them, so they are walked once: a line has few, and most are carried.
+    std::vector<CustomFieldValue>& block = texts.fields.RoomFor(fields.size(), 1024);
     const std::size_t at = block.size();
     std::copy_if(fields.begin(), fields.end(), std::back_inserter(block), CarriedOver);
     return std::span<const CustomFieldValue>(block).subspan(at);
@@ -99,11 +98,9 @@ public:
           texts_(writtenTexts()),
           kind_(OpenKind()),
           version_(SessionVersion()) {
-        const std::span<const LineMember> members = LineMembers();
-        for (unsigned i = 0; i < members.size(); ++i) {
-            const LineMember& member = members[i];
+        for (const LineMember& member : LineMembers()) {
             if (!member.Of(kind_)) continue;
-            carried_.push_back({member.field, i, {member.write, member.write_inner}});
+            carried_.push_back({member.field, {member.write, member.write_inner}});
             if (member.since > version_) tooNew_.push_back(&member);
         }
     }
@@ -136,19 +133,17 @@ public:
         sdk::Object& line = AppendElement(LineElement::Line);
         line[txnLineId_].SetText(NewLineID);
         RequestLine out{WrittenAs::SortedLine, {}, {}};
-        for (Carried& carried : carried_) {
+        RunMemberSteps(carried_, [&](Carried& carried) {
             const std::string_view field = old.*carried.field;
-            if (field.empty()) continue;  // an empty value leaves it unset
+            if (field.empty()) return;  // an empty value leaves it unset
             LineMemberNames& names = carried.names;
-            steps_.Run(carried.index, [&] {
-                sdk::Object& member = line[names.member];
-                // The value may be cut to the member's length.
-                const std::string_view set =
-                    qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
-                if (carried.field == &LineFields::ItemFullName)
-                    out.ItemFullName = KeepName(texts_, set);
-            });
-        }
+            sdk::Object& member = line[names.member];
+            // The value may be cut to the member's length.
+            const std::string_view set =
+                qb::QBSetText(names.inner.Text().empty() ? member : member[names.inner], field);
+            if (carried.field == &LineFields::ItemFullName)
+                out.ItemFullName = KeepName(texts_, set);
+        });
         // The package gives a new line without a description, rate or tax code the item's own;
         // written empty, they stay as empty as they were.
         if (old.Desc.empty()) line[desc_].SetEmpty();
@@ -190,11 +185,11 @@ private:
         return *txn_.NewLineMod;
     }
 
-    // A member the open kind's lines carry, with its place among all carried members.
+    // A member the open kind's lines carry.
     struct Carried {
         std::string_view LineFields::*field;
-        unsigned index;
         LineMemberNames names;
+        bool absent = false;  // found missing from the kind: left out from then on
     };
 
     std::vector<RequestLine>& written_;
@@ -205,7 +200,6 @@ private:
     LineAppender appender_;
     const txn::TxnKindRow* kind_;
     sdk::schema::Version version_;
-    MemberSteps steps_;
     std::vector<Carried> carried_;
     std::vector<const LineMember*> tooNew_;    // carried members a new line cannot take
     sdk::MemberName txnLineId_{"TxnLineID"};   // of the line elements written
@@ -358,8 +352,10 @@ void PrefetchAhead(const LinePlan& plan, const qb::SdkCollection& lines,
     }
     if (left > kTextsAhead) {
         const LineFields& fields = plan.Fields[static_cast<size_t>((next + kTextsAhead)->Position)];
+        // A hint never faults, so each field's text is asked for, empty or not: cheaper than a
+        // test of every field.
         for (const LineMember& member : LineMembers())
-            if (!(fields.*member.field).empty()) __builtin_prefetch((fields.*member.field).data());
+            __builtin_prefetch((fields.*member.field).data());
         __builtin_prefetch(fields.CustomFields.data());
     }
 }

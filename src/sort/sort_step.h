@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime_error.h"
 #include "services/errors.h"
@@ -36,20 +37,16 @@ bool SortStep(Step&& step, const char* words = SortEngineWords) {
                                  [](const std::exception&) { services::PromptExit("INFO"); });
 }
 
-// Steps over the members of a transaction's lines, one step per member. A member that one line
-// lacks because the kind does not have it is missing from every line of the kind, so after its
-// first skip it is not asked for again in this run.
-class MemberSteps {
-public:
-    template <class Step>
-    void Run(unsigned member, Step&& step) {
-        const unsigned bit = 1u << member;
-        if (absent_ & bit) return;
-        if (!SortStep(std::forward<Step>(step))) absent_ |= bit;
-    }
-
-private:
-    unsigned absent_ = 0;
-};
+// Steps over the members of a transaction's lines that a run reads or writes, one step per
+// member: `step` gets each member of `members`, which have a bool `absent`. A member that one
+// line lacks because the kind does not have it is missing from every line of the kind, so after
+// its first skip it leaves the list (the others keep their order) and is not asked for again.
+template <class Member, class Step>
+void RunMemberSteps(std::vector<Member>& members, Step&& step) {
+    bool skipped = false;
+    for (Member& member : members)
+        if (!SortStep([&] { step(member); })) member.absent = skipped = true;
+    if (skipped) std::erase_if(members, [](const Member& member) { return member.absent; });
+}
 
 }  // namespace sort

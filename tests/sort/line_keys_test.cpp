@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/runtime_error.h"
 #include "services/errors.h"
@@ -456,6 +457,21 @@ TEST_F(EntryBuilding, PositionsPast9999StillOrderTheLinesOfOneItem) {
     EXPECT_NE(earlier.find("\t09999\t"), std::string::npos);
 }
 
+TEST_F(EntryBuilding, APositionHasAtLeastFiveDigitsZeroFilled) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "00000"},         {7, "00007"},         {42, "00042"},
+        {100, "00100"},       {9999, "09999"},      {10000, "10000"},
+        {12345, "12345"},     {99999, "99999"},     {100000, "100000"},
+        {1234567, "1234567"}, {INT32_MAX, "2147483647"},
+    };
+    const SortSettings no_criteria;
+    for (const auto& [position, digits] : cases) {
+        sort::EntryBuilder builder{no_criteria, {}};
+        EXPECT_EQ(builder.SortEntry(Fields("Bolt", "d"), position),
+                  "\t" + std::string(digits) + "\tL-7");
+    }
+}
+
 // ---- which lines take part, and their order ------------------------------------------------
 
 struct PlanCase {
@@ -470,6 +486,12 @@ struct PlanCase {
 
 std::string Rate(const char* rate) {
     return std::string("<Rate>") + rate + "</Rate>";
+}
+
+// A description that holds what the entry of a line with the description "abcdefghij" has after
+// it: the padding, the position and a TAB, and then more.
+std::string HoldingAKeysEnd(const std::string& position) {
+    return "abcdefghij" + std::string(190, ' ') + "\t" + position + "\tzz";
 }
 
 const PlanCase PlanCases[] = {
@@ -560,6 +582,24 @@ const PlanCase PlanCases[] = {
      Line("unknown", "Subtotal 2", "Subtotal"),
      "S",
      {"unknown"}},
+    // A description may hold what follows the position in a key, which then begins another line's
+    // key; the TxnLineID after the position decides then, as it does between their entries.
+    {"a TxnLineID orders its line against a longer key that begins with the line's",
+     {"Desc"},
+     {},
+     false,
+     Line("zzz", "Wicks", "abcdefghij") + Line("L-1", "Wicks", HoldingAKeysEnd("00000")) +
+         Line("aaa", "Wicks", "abcdefghij") + Line("L-3", "Wicks", HoldingAKeysEnd("00002")),
+     "SSSS",
+     {"L-1", "zzz", "aaa", "L-3"}},
+    // Keys that fill less than the first sixteen bytes their order starts from.
+    {"a key shorter than a head is ordered with its TxnLineID",
+     {"Desc"},
+     {},
+     true,
+     Line("zzz", "Wicks", "") + Line("L-1", "Wicks", std::string(200, ' ') + "\t00000\tzz"),
+     "SS",
+     {"L-1", "zzz"}},
     {"a line without an item sorts after the item above it",
      {"Item Name"},
      {},
@@ -729,6 +769,30 @@ TEST_F(LineFieldReading, AMemberTheKindDoesNotHaveIsNotAskedForAndGivesNoMessage
         EXPECT_EQ(f.ServiceDate, "");
     }
     EXPECT_EQ(services::errorState().ErrNum, 0) << "no member was asked for that the kind lacks";
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// With no kind open every member is asked for once: the ones the lines' kind lacks fail on the
+// first line and are left out of the later lines, whose members are still all read.
+TEST_F(LineFieldReading, AMemberALineLacksIsSkippedOnceAndNotAskedForOnLaterLines) {
+    const qb::SdkCollection lines =
+        LinesOf(txn::TxnKind::Estimate, Line("E-1", "Wicks", "pack", "", "EstimateLineRet") +
+                                            Line("E-2", "Burner", "brass", "", "EstimateLineRet"));
+    sort::LineReader reader;
+    sort::LineFields first;
+    reader.Read(*lines->at(0)->Find("EstimateLineRet"), first);
+    EXPECT_EQ(services::errorState().ErrNum, platform::errnum::MemberNotFound);
+    EXPECT_EQ(first.ItemFullName, "Wicks");
+    EXPECT_EQ(first.Desc, "pack");
+    EXPECT_EQ(first.TxnLineID, "E-1");
+
+    services::errorState().ErrNum = 0;
+    sort::LineFields second;
+    reader.Read(*lines->at(1)->Find("EstimateLineRet"), second);
+    EXPECT_EQ(services::errorState().ErrNum, 0) << "a member skipped before was asked for again";
+    EXPECT_EQ(second.ItemFullName, "Burner");
+    EXPECT_EQ(second.Desc, "brass");
+    EXPECT_EQ(second.TxnLineID, "E-2");
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
