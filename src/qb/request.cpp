@@ -237,8 +237,12 @@ template <class Set>
 }
 
 // SetFitting of a value that may need cutting or escaping.
-[[gnu::noinline]] size_t SetCut(sdk::Object& ValueObj, std::string_view Value, int max_length,
-                                bool escape) {
+[[gnu::noinline]] size_t SetCut(sdk::Object& ValueObj, std::string_view Value, bool escape) {
+    int max_length = 0;
+    try {
+        max_length = ValueObj.GetMaxLength();
+    } catch (const std::exception&) {
+    }
     // The cut is measured on the text as set, escapes included, so it never exceeds the maximum.
     const size_t fitting =
         max_length > 0 ? FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape)
@@ -261,19 +265,14 @@ template <class Set>
 // failure to set ends the program.
 [[gnu::always_inline]] inline size_t SetFitting(sdk::Object& ValueObj, std::string_view Value,
                                                bool escape) {
-    int max_length = 0;
-    try {
-        max_length = ValueObj.GetMaxLength();
-    } catch (const std::exception&) {
+    // The usual value fits as it is (no character is under a byte) and is set in one call; the
+    // rest is measured apart.
+    if (!escape && !Value.empty()) {
+        bool within = true;  // a refused value has been reported, and counts as set
+        Reporting([&] { within = ValueObj.SetTextIfWithin(Value); });
+        if (within) return Value.size();
     }
-    // The usual value fits as it is (no character is under a byte) and is set with little kept
-    // across the call; the rest is measured apart.
-    if (escape || Value.empty() ||
-        (max_length > 0 && Value.size() > static_cast<size_t>(max_length))) {
-        return SetCut(ValueObj, Value, max_length, escape);
-    }
-    Reporting([&] { ValueObj.SetText(Value); });
-    return Value.size();
+    return SetCut(ValueObj, Value, escape);
 }
 
 }  // namespace

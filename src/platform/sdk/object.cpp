@@ -550,19 +550,29 @@ void Object::SetValue(Value value) {
     MarkContent(Arena());
 }
 
-void Object::SetText(std::string_view text) {
+[[gnu::always_inline]] inline bool Object::TakeTextIfWithin(std::string_view text) {
     const schema::Member& member = *spec_;
     RequireKind(member.kind == Kind::Value, "SetValue");
+    // Only text members have a maximum length.
+    if (!WithinLengthInBytes(member, text)) return false;
     // The usual text is kept as it is given: a text within its limit by its bytes alone, or the
     // written form of a number, Boolean or date.
-    if (IsTextMember(member) ? WithinLengthInBytes(member, text) : IsCanonicalText(member, text))
-        [[likely]] {
+    if (IsTextMember(member) || IsCanonicalText(member, text)) [[likely]] {
         ObjectArena& arena = Arena();
         StoreText(text, State::Set, arena);
         MarkContent(arena);
     } else {
         SetOtherText(text);
     }
+    return true;
+}
+
+bool Object::SetTextIfWithin(std::string_view text) {
+    return TakeTextIfWithin(text);
+}
+
+void Object::SetText(std::string_view text) {
+    if (!TakeTextIfWithin(text)) SetOtherText(text);  // counted in characters
 }
 
 void Object::SetOtherText(std::string_view text) {
