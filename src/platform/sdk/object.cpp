@@ -338,13 +338,13 @@ Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
 }
 
 [[gnu::noinline]] Object& Object::MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena) {
-    if (!word_.table) word_.table = NewTable(arena, spec_->def->slots);
+    if (!word_.table) word_.table = NewTable(arena, spec_->slots);
     return PlaceMember(slot, arena.Allocate<Object>(1));
 }
 
 Object& Object::PlaceMember(std::size_t slot, void* at) {
     count_.present |= std::uint32_t{1} << slot;
-    return *(word_.table[slot] = new (at) Object(Key{}, spec_->def->members[slot], this,
+    return *(word_.table[slot] = new (at) Object(Key{}, spec_->members[slot], this,
                                                  static_cast<std::uint8_t>(slot)));
 }
 
