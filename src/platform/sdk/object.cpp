@@ -209,16 +209,7 @@ Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slo
       word_{},  // a null payload or table, whatever the kind
       count_{},  // and a count of nothing
       slot_(slot),
-      flags_(FlagsUnder(parent)) {}
-
-Object::Flags Object::FlagsUnder(const Object* parent) {
-    Flags flags{};  // made apart, so that the constructor stores it whole
-    if (parent) {
-        // Without branches: a new member's parent is the object making it, already at hand.
-        flags.underChoice = parent->flags_.underChoice | (parent->spec_->kind == Kind::Choice);
-    }
-    return flags;
-}
+      flags_{} {}
 
 std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Version version) {
     auto arena = std::make_shared<ObjectArena>();
@@ -366,10 +357,11 @@ Object& Object::NewItem(ObjectArena& arena) {
 void Object::MarkContent(ObjectArena& arena) {
     for (Object* o = this;; o = o->up_.parent) {
         // Above an object with content every object has content. Only an OR's choice may still
-        // have to move, if the object is under an OR and some OR of the tree has moved its
-        // choice before: until then every OR with content has it in one alternative only, the
-        // chosen one, so the walk stops here as it does where no OR is above.
-        if (o->hasContent_ && !(o->flags_.underChoice && arena.choiceMoved)) return;
+        // have to move, once some OR of the tree has moved its choice: until then every OR with
+        // content has it in one alternative only, the chosen one, so the walk stops here. From
+        // then on it goes up to the root, a few objects, rather than every new object working
+        // out whether an OR is above it.
+        if (o->hasContent_ && !arena.choiceMoved) return;
         o->hasContent_ = true;
         if (o->flags_.root) return;
         Object* parent = o->up_.parent;

@@ -176,14 +176,13 @@ private:
     // one would first read memory not yet in the cache.
     struct Flags {
         bool root : 1;
-        bool underChoice : 1;  // an OR is among the ancestors
         State state : 2;
-        Held held : 3;
+        // One bit more than it needs: a byte with no padding bit is compared whole by the writer.
+        Held held : 4;
         // A held text lies in the arena, which may be read up to 16 bytes past it; texts viewed
         // in a response's document may not.
         bool inArena : 1;
     };
-    static Flags FlagsUnder(const Object* parent);  // a new object's
     // The parent; the root, which has none, keeps the tree's arena there instead.
     union Up {
         Object* parent;
