@@ -212,8 +212,10 @@ size_t FittingPrefixBytes(std::string_view value, size_t max, bool escape) {
     return std::min(i, value.size());
 }
 
+}  // namespace
+
 // A value the member refused ends the program; in debug mode the caller goes on past it.
-[[gnu::cold, gnu::noinline]] void ReportRefusedValue(const std::exception& e) {
+void detail::ReportRefusedValue(const std::exception& e) {
     services::RecordError(e, "QB Set Val");
     if (services::errorState().DebugMode) {
         services::BreakIfDebugging();
@@ -225,26 +227,21 @@ size_t FittingPrefixBytes(std::string_view value, size_t max, bool escape) {
     services::CloseEnd();
 }
 
-// Does `set`, reporting a value it refuses. Inline, as SetFitting is: every value a request is
-// given passes both, and their calls cost more than the usual value's own setting.
-template <class Set>
-[[gnu::always_inline]] inline void Reporting(const Set& set) {
-    try {
-        set();
-    } catch (const std::exception& e) {
-        ReportRefusedValue(e);
-    }
-}
+namespace {
 
 // SetFitting of a value that may need cutting or escaping.
-[[gnu::noinline]] size_t SetCut(sdk::Object& ValueObj, std::string_view Value, int max_length,
-                                bool escape) {
+size_t SetCut(sdk::Object& ValueObj, std::string_view Value, bool escape) {
+    int max_length = 0;
+    try {
+        max_length = ValueObj.GetMaxLength();
+    } catch (const std::exception&) {
+    }
     // The cut is measured on the text as set, escapes included, so it never exceeds the maximum.
     const size_t fitting =
         max_length > 0 ? FittingPrefixBytes(Value, static_cast<size_t>(max_length), escape)
                        : Value.size();
     const std::string_view set = Value.substr(0, fitting);
-    Reporting([&] {
+    try {
         if (set.empty()) {
             ValueObj.SetEmpty();
         } else if (escape) {
@@ -252,31 +249,27 @@ template <class Set>
         } else {
             ValueObj.SetText(set);
         }
-    });
+    } catch (const std::exception& e) {
+        detail::ReportRefusedValue(e);
+    }
     return fitting;
 }
 
 // Sets ValueObj to the longest beginning of Value that fits the member (line feeds escaped when
 // asked) and gives that beginning's byte length; an empty beginning empties the member. A
 // failure to set ends the program.
-[[gnu::always_inline]] inline size_t SetFitting(sdk::Object& ValueObj, std::string_view Value,
-                                               bool escape) {
-    int max_length = 0;
-    try {
-        max_length = ValueObj.GetMaxLength();
-    } catch (const std::exception&) {
-    }
-    // The usual value fits as it is (no character is under a byte) and is set with little kept
-    // across the call; the rest is measured apart.
-    if (escape || Value.empty() ||
-        (max_length > 0 && Value.size() > static_cast<size_t>(max_length))) {
-        return SetCut(ValueObj, Value, max_length, escape);
-    }
-    Reporting([&] { ValueObj.SetText(Value); });
-    return Value.size();
+size_t SetFitting(sdk::Object& ValueObj, std::string_view Value, bool escape) {
+    // The usual value fits as it is (no character is under a byte) and is set in one call; the
+    // rest is measured apart.
+    if (!escape && !Value.empty()) return QBSetText(ValueObj, Value).size();
+    return SetCut(ValueObj, Value, escape);
 }
 
 }  // namespace
+
+std::string_view detail::SetCutText(sdk::Object& ValueObj, std::string_view Value) {
+    return Value.substr(0, SetCut(ValueObj, Value, false));
+}
 
 void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool SetEmptyIfBlank,
               int16_t EscapeNewlines) {
@@ -284,11 +277,6 @@ void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool S
     if (Value.empty() && !AllowBlank) return;
     // The caller's value keeps what was set.
     Value.resize(SetFitting(ValueObj, Value, EscapeNewlines != 0));
-}
-
-std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value) {
-    if (Value.empty()) return Value;
-    return {Value.data(), SetFitting(ValueObj, Value, false)};  // never longer than Value
 }
 
 void QBListAdd(sdk::Object& ListObj, const std::string& Value) {

@@ -4,6 +4,7 @@
 // reads give "" when the object is missing or the read fails; QBSetVal skips blanks, cuts to the
 // member's maximum length and escapes line feeds; a failure to set ends the program.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,9 +39,26 @@ std::string GetRefFullName(const sdk::Object* Ref);
 // Sets ValueObj from Value; Value is shortened in place when it exceeds the member's maximum.
 void QBSetVal(sdk::Object& ValueObj, std::string& Value, bool AllowBlank, bool SetEmptyIfBlank,
               int16_t EscapeNewlines);
+namespace detail {
+// QBSetText's rare ends, out of line: a refused value reported (which ends the program unless in
+// debug mode), and a value longer in bytes than its member's maximum, cut to fit and set.
+[[gnu::cold]] void ReportRefusedValue(const std::exception& e);
+std::string_view SetCutText(sdk::Object& ValueObj, std::string_view Value);
+}  // namespace detail
+
 // QBSetVal of a non-blank value without a copy of it (no escapes): gives the beginning of Value
-// that was set; a blank sets nothing.
-std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value);
+// that was set; a blank sets nothing. Inline: a request's builder gives every value this way, and
+// a call would keep the value across the member's own call.
+inline std::string_view QBSetText(sdk::Object& ValueObj, std::string_view Value) {
+    if (Value.empty()) return Value;
+    bool within = true;  // a refused value has been reported, and counts as set
+    try {
+        within = ValueObj.SetTextIfWithin(Value);
+    } catch (const std::exception& e) {
+        detail::ReportRefusedValue(e);
+    }
+    return within ? Value : detail::SetCutText(ValueObj, Value);
+}
 void QBListAdd(sdk::Object& ListObj, const std::string& Value);
 
 // The status text of a response: Label Status: Code = n, Message = m, Severity = s CR LF.

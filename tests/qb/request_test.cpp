@@ -235,3 +235,15 @@ TEST_F(ValueHelpers, ASetThatFailsEndsTheProgram) {
         EXPECT_THROW(set(line["Quantity"]), platform::ProgramEnded);
     }
 }
+
+TEST_F(ValueHelpers, InDebugModeARefusedValueIsPassedOverAsIfSet) {
+    services::errorState().DebugMode = true;
+    sdk::Object& line = Line();
+    // The caller goes on with the whole value, and the member stays as it was.
+    EXPECT_EQ(QBSetText(line["Quantity"], "twelve"), "twelve");
+    std::string not_a_number = "twelve";
+    QBSetVal(line["Quantity"], not_a_number, false, false, 0);
+    EXPECT_EQ(not_a_number, "twelve");
+    EXPECT_EQ(line["Quantity"].GetAsString(), "");
+    EXPECT_EQ(session().MsgSetRq->ToXMLString().find("<Quantity>"), std::string::npos);
+}

@@ -75,7 +75,8 @@ bool IsCanonicalDateText(schema::ValueType type, std::string_view text);
 // a quantity, "+3" or "007"). Such a text can be kept as it is, with no parse and print round
 // trip: GetValue reads it when asked. Always false for text and enumeration members. Inline:
 // SetText asks it of every number a request is given.
-inline bool IsCanonicalText(const schema::Member& member, std::string_view text) {
+[[gnu::always_inline]] inline bool IsCanonicalText(const schema::Member& member,
+                                                  std::string_view text) {
     using schema::ValueType;
     switch (member.type) {
         case ValueType::Bool:

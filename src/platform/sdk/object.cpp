@@ -209,16 +209,7 @@ Object::Object(Key, const schema::Member& spec, Object* parent, std::uint8_t slo
       word_{},  // a null payload or table, whatever the kind
       count_{},  // and a count of nothing
       slot_(slot),
-      flags_(FlagsUnder(parent)) {}
-
-Object::Flags Object::FlagsUnder(const Object* parent) {
-    Flags flags{};  // made apart, so that the constructor stores it whole
-    if (parent) {
-        // Without branches: a new member's parent is the object making it, already at hand.
-        flags.underChoice = parent->flags_.underChoice | (parent->spec_->kind == Kind::Choice);
-    }
-    return flags;
-}
+      flags_{} {}
 
 std::shared_ptr<Object> Object::MakeRoot(const schema::Member& spec, schema::Version version) {
     auto arena = std::make_shared<ObjectArena>();
@@ -338,13 +329,13 @@ Object& Object::MakeMember(std::size_t slot, ObjectArena& arena) {
 }
 
 [[gnu::noinline]] Object& Object::MakeTableOrBlockAndMember(std::size_t slot, ObjectArena& arena) {
-    if (!word_.table) word_.table = NewTable(arena, spec_->def->slots);
+    if (!word_.table) word_.table = NewTable(arena, spec_->slots);
     return PlaceMember(slot, arena.Allocate<Object>(1));
 }
 
 Object& Object::PlaceMember(std::size_t slot, void* at) {
     count_.present |= std::uint32_t{1} << slot;
-    return *(word_.table[slot] = new (at) Object(Key{}, spec_->def->members[slot], this,
+    return *(word_.table[slot] = new (at) Object(Key{}, spec_->members[slot], this,
                                                  static_cast<std::uint8_t>(slot)));
 }
 
@@ -366,10 +357,11 @@ Object& Object::NewItem(ObjectArena& arena) {
 void Object::MarkContent(ObjectArena& arena) {
     for (Object* o = this;; o = o->up_.parent) {
         // Above an object with content every object has content. Only an OR's choice may still
-        // have to move, if the object is under an OR and some OR of the tree has moved its
-        // choice before: until then every OR with content has it in one alternative only, the
-        // chosen one, so the walk stops here as it does where no OR is above.
-        if (o->hasContent_ && !(o->flags_.underChoice && arena.choiceMoved)) return;
+        // have to move, once some OR of the tree has moved its choice: until then every OR with
+        // content has it in one alternative only, the chosen one, so the walk stops here. From
+        // then on it goes up to the root, a few objects, rather than every new object working
+        // out whether an OR is above it.
+        if (o->hasContent_ && !arena.choiceMoved) return;
         o->hasContent_ = true;
         if (o->flags_.root) return;
         Object* parent = o->up_.parent;
@@ -550,19 +542,29 @@ void Object::SetValue(Value value) {
     MarkContent(Arena());
 }
 
-void Object::SetText(std::string_view text) {
+[[gnu::always_inline]] inline bool Object::TakeTextIfWithin(std::string_view text) {
     const schema::Member& member = *spec_;
     RequireKind(member.kind == Kind::Value, "SetValue");
+    // Only text members have a maximum length.
+    if (!WithinLengthInBytes(member, text)) return false;
     // The usual text is kept as it is given: a text within its limit by its bytes alone, or the
     // written form of a number, Boolean or date.
-    if (IsTextMember(member) ? WithinLengthInBytes(member, text) : IsCanonicalText(member, text))
-        [[likely]] {
+    if (IsTextMember(member) || IsCanonicalText(member, text)) [[likely]] {
         ObjectArena& arena = Arena();
         StoreText(text, State::Set, arena);
         MarkContent(arena);
     } else {
         SetOtherText(text);
     }
+    return true;
+}
+
+bool Object::SetTextIfWithin(std::string_view text) {
+    return TakeTextIfWithin(text);
+}
+
+void Object::SetText(std::string_view text) {
+    if (!TakeTextIfWithin(text)) SetOtherText(text);  // counted in characters
 }
 
 void Object::SetOtherText(std::string_view text) {

@@ -98,6 +98,9 @@ public:
     // an enumeration gives its code, GetAsString its qbXML name.
     void SetValue(Value value);
     void SetText(std::string_view text);  // SetValue of this text, without a Value made of it
+    // SetText of a text no longer in bytes than the member's maximum length, as most are; false,
+    // with nothing set, for a longer one, which the caller may cut to fit in characters.
+    bool SetTextIfWithin(std::string_view text);
     // A text given to SetValue (a literal, a std::string) goes to SetText: a Value made of it
     // would cost the text a copy or a move for nothing.
     template <class Text>
@@ -173,14 +176,13 @@ private:
     // one would first read memory not yet in the cache.
     struct Flags {
         bool root : 1;
-        bool underChoice : 1;  // an OR is among the ancestors
         State state : 2;
-        Held held : 3;
+        // One bit more than it needs: a byte with no padding bit is compared whole by the writer.
+        Held held : 4;
         // A held text lies in the arena, which may be read up to 16 bytes past it; texts viewed
         // in a response's document may not.
         bool inArena : 1;
     };
-    static Flags FlagsUnder(const Object* parent);  // a new object's
     // The parent; the root, which has none, keeps the tree's arena there instead.
     union Up {
         Object* parent;
@@ -236,6 +238,8 @@ private:
     void StoreText(std::string_view text);
     // And the state, in the same store, with the text in `arena` (the tree's).
     void StoreText(std::string_view text, State state, ObjectArena& arena);
+    // SetTextIfWithin, inline in it and in SetText: every value a request is given passes it.
+    bool TakeTextIfWithin(std::string_view text);
     // SetText of a text not kept as it is given: measured in characters, or converted.
     void SetOtherText(std::string_view text);
     std::string CurrentText() const;

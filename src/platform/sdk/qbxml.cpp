@@ -469,10 +469,9 @@ struct ObjectIoDetail {
         std::uint8_t bits;
     };
     static constexpr FlagsPattern kSetInArena = {
-        std::bit_cast<std::uint8_t>(Object::Flags{false, false, Object::State{3}, Object::Held{7},
-                                                  true}),
+        std::bit_cast<std::uint8_t>(Object::Flags{false, Object::State{3}, Object::Held{15}, true}),
         std::bit_cast<std::uint8_t>(
-            Object::Flags{false, false, Object::State::Set, Object::Held::Text, true})};
+            Object::Flags{false, Object::State::Set, Object::Held::Text, true})};
 
     // The text of a value set empty, which may be read a block past its end as arena texts may.
     static constexpr char kNoText[kBlockSize] = {};

@@ -152,7 +152,13 @@ int ParseNumber(std::string_view text) {
 }
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "<" + text + ">" when optimising.
-void SetTags(Member& m) {
+// What is made once for every member when the table is read: its tags, and its definition's
+// members at hand.
+void Complete(Member& m) {
+    if (m.def) {
+        m.members = m.def->members.data();
+        m.slots = static_cast<std::uint8_t>(m.def->members.size());  // at most kMostMembers
+    }
     std::string tag;
     m.openTag = PaddedTag(tag.assign(1, '<').append(m.element).append(1, '>'));
     if (m.kind == Kind::Aggregate) m.openTag = PaddedTag(tag.append(1, '\n'));
@@ -484,13 +490,12 @@ Schema::Schema() : text(ExpandKinds(kSchemaTable)) {
         responseList.push_back(p.kind);
     }
     for (Definition& def : definitions) {
-        def.slots = static_cast<std::uint8_t>(def.members.size());  // at most kMostMembers
         for (Member& m : def.members) {
-            SetTags(m);
+            Complete(m);
             def.hasAttributes = def.hasAttributes || m.attribute;
         }
     }
-    for (Member& m : members) SetTags(m);
+    for (Member& m : members) Complete(m);
 }
 
 const Schema& TheSchema() {

@@ -87,6 +87,11 @@ struct Member {
     const Enumeration* enumeration = nullptr;
     const Definition* def = nullptr;  // aggregates, choices, groups, requests; a list's item def
     const Member* item = nullptr;     // lists: one item
+    // def's members and their count (kept apart for sizing an object's member table without a
+    // division), here too: an object making a member reads them from its own member record, one
+    // record fewer on the way.
+    const Member* members = nullptr;
+    std::uint8_t slots = 0;
     int objectType = 0;
     // Made once for the writer: a value's start tag ("<Desc>"), or an aggregate's with the end of
     // its line ("<ItemRef>\n"), since its members follow on lines of their own.
@@ -168,8 +173,6 @@ struct Definition {
     std::string_view wrapper;      // requests: the inner element (InvoiceMod); may be empty
     std::size_t wrappedCount = 0;  // requests: members [0, wrappedCount) go inside the wrapper
     std::vector<Member> members;   // in qbXML order
-    // members.size(), kept apart for sizing an object's member table without a division.
-    std::uint8_t slots = 0;
     bool hasAttributes = false;    // some member is written as an attribute
     RouteTable byName;             // member names callers use
     RouteTable byElement;          // element names a response carries

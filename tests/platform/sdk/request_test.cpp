@@ -512,6 +512,45 @@ TEST(SdkRequestMembers, RefuseTextOverTheMaximumLengthCountedInCharacters) {
     EXPECT_EQ(line["Other1"].GetAsString(), accented);  // the refused value changed nothing
 }
 
+TEST(SdkRequestMembers, SetTextIfWithinLeavesATextLongerInBytesThanTheMaximumToTheCaller) {
+    struct Row {
+        const char* member;
+        std::string text;
+        bool within;
+        int32_t error;
+        std::string held;  // GetAsString afterwards; the member held "7" before
+    };
+    std::string accented;
+    for (int i = 0; i < 29; ++i) accented += "\xC3\xA9";  // 29 characters, 58 bytes
+    const std::string x29(29, 'x');
+    const Row rows[] = {
+        {"Other1", "bin 4", true, 0, "bin 4"},
+        {"Other1", x29, true, 0, x29},
+        // Over the maximum in bytes: neither set nor refused, whatever its characters.
+        {"Other1", accented, false, 0, "7"},
+        {"Other1", std::string(30, 'x'), false, 0, "7"},
+        {"Amount", "12.5", true, 0, "12.50"},  // converted as SetText converts it
+        {"Amount", "4.20", true, 0, "4.20"},
+        {"Quantity", "twelve", true, errnum::TypeMismatch, "7"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.member) + " <- '" + row.text + "'");
+        RequestMsgSet set("US", 7, 0);
+        Object& line = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+        Object& member = line[row.member];
+        member.SetText("7");
+        bool within = !row.within;
+        EXPECT_EQ(ErrorOf([&] { within = member.SetTextIfWithin(row.text); }), row.error);
+        if (row.error == 0) {
+            EXPECT_EQ(within, row.within);
+        }
+        EXPECT_EQ(member.GetAsString(), row.held);
+    }
+    RequestMsgSet set("US", 7, 0);
+    Object& line = Reach(*set.Append("InvoiceModRq"), "ORInvoiceLineModList/+/InvoiceLineMod");
+    EXPECT_EQ(ErrorOf([&] { line.SetTextIfWithin("x"); }), errnum::MemberNotFound);
+}
+
 TEST(SdkRequestValues, TakeTheirTypeOrItsCanonicalTextAndNothingElse) {
     struct Row {
         const char* request;
