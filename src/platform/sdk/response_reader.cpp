@@ -138,10 +138,11 @@ private:
 
     void Container(Object& container, std::string_view name, int depth) {
         const schema::Definition& def = ObjectIo::ContentOf(container);
+        Shape& shape = ShapeOf(def);
         std::size_t place = 0;
         SeenElement before;
         Content(name, depth + 1, [&](int inner) {
-            before = ChildElement(def, place++, before);
+            before = ChildElement(def, shape, place++, before);
             const auto [element, route] = before;
             Object* target = route ? ObjectIo::EnterRoute(container, *route, *arena_) : nullptr;
             if (*at_ != '>') Attributes(nullptr);  // most elements have none
@@ -161,10 +162,10 @@ private:
     // of a transaction above all) and a list's items one after the other, so the element at a
     // place is mostly the one at that place in the container of that kind read before, or the
     // one before it in this container: its name is compared, not read and looked up.
-    SeenElement ChildElement(const schema::Definition& def, std::size_t place,
+    // `shape` is the entry of `def`, found once per container; a container read inside this one
+    // may have taken it for its own kind since.
+    SeenElement ChildElement(const schema::Definition& def, Shape& shape, std::size_t place,
                              const SeenElement& before) {
-        Shape& shape = shapes_[(reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >>
-                               (64 - kShapeBits)];
         const bool known = shape.def == &def;
         if (known && place < shape.elements.size() && TakeName(shape.elements[place].element)) {
             return shape.elements[place];
@@ -181,6 +182,11 @@ private:
             shape.elements.push_back(read);
         }
         return read;
+    }
+
+    Shape& ShapeOf(const schema::Definition& def) {
+        return shapes_[(reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >>
+                       (64 - kShapeBits)];
     }
 
     // An element the schema lacks, from just after its name: read for its form only.
