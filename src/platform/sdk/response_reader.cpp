@@ -372,7 +372,7 @@ private:
     }
 
     // After "</": the name, which must be `name`, and '>'.
-    void EndTag(std::string_view name) {
+    [[gnu::always_inline]] void EndTag(std::string_view name) {
         if (static_cast<std::size_t>(end_ - at_) <= name.size() ||
             !schema::SameBytes(at_, name.data(), name.size())) {
             throw NotTaken{};
