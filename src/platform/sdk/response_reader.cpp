@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "platform/sdk/qbxml.h"
 #include "platform/sdk/schema.h"
@@ -249,29 +250,23 @@ private:
         return {};
     }
 
-    // Past text up to the next '<', '&' or CR: eight bytes at a time, and in the word that
-    // holds one, straight to the first.
+    // Past text up to the next '<', '&' or CR: sixteen bytes at a time (most values fit in one
+    // block), and in the block that holds one, straight to the first.
     void SkipPlainText() {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        // The lowest byte marked is a zero byte (marks above a zero byte may be false).
-        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i cr = _mm_set1_epi8('\r');
         const char* at = at_;  // a local: stores through char pointers would reload a member
-        while (end_ - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, 8);
-            const std::uint64_t stops = zeroBytes(word ^ (kOnes * '<')) |
-                                        zeroBytes(word ^ (kOnes * '&')) |
-                                        zeroBytes(word ^ (kOnes * '\r'));
-            if (stops) {
-                if constexpr (std::endian::native == std::endian::little) {
-                    at += std::countr_zero(stops) / 8;  // the first byte in the text is lowest
-                    at_ = at;
-                    return;
-                }
-                break;
+        while (end_ - at >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(block, lt), _mm_cmpeq_epi8(block, amp)),
+                _mm_cmpeq_epi8(block, cr));
+            if (const int found = _mm_movemask_epi8(stops)) {
+                at_ = at + std::countr_zero(static_cast<unsigned>(found));
+                return;
             }
-            at += 8;
+            at += 16;
         }
         while (!kTextStop[static_cast<unsigned char>(*at)]) ++at;  // the NUL at the end stops
         at_ = at;
