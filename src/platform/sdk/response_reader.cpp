@@ -1,10 +1,12 @@
 #include "platform/sdk/response_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
+#include <vector>
 
 #include "platform/sdk/qbxml.h"
 #include "platform/sdk/schema.h"
@@ -48,22 +50,24 @@ constexpr auto kTextStop = [] {
     return stop;
 }();
 
-void AppendUtf8(std::string& out, char32_t code) {
+// Writes `code` at `to` in UTF-8 and returns the end.
+char* PutUtf8(char* to, char32_t code) {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *to++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xC0 | (code >> 6));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xE0 | (code >> 12));
+        *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xF0 | (code >> 18));
+        *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return to;
 }
 
 // A child element read in a container: its name (a view of the document) and its route.
@@ -236,11 +240,7 @@ private:
         const char* start = at_;
         SkipPlainText();
         std::string_view text(start, static_cast<std::size_t>(at_ - start));
-        if (at_ < end_ && *at_ != '<') {
-            decoded_.assign(text);
-            DecodeUntil('<', decoded_, false);
-            text = decoded_;
-        }
+        if (at_ < end_ && *at_ != '<') text = Decoded(start, '<', false);
         const std::string_view written(start, static_cast<std::size_t>(at_ - start));
         if (!Take('<') || !Take('/')) throw NotTaken{};  // a child element in a value
         EndTag(name);
@@ -272,44 +272,52 @@ private:
         at_ = at;
     }
 
-    // Plain text and references up to the byte `stop`, appended to `out`. In an attribute
-    // value, whitespace other than blanks is left to the careful reader.
-    void DecodeUntil(char stop, std::string& out, bool attribute) {
-        while (at_ < end_ && *at_ != stop) {
+    // The text from `start` to the next byte `stop`, with its references read; the plain text
+    // up to the reading place has been passed. A view of decoded_, valid until the next call.
+    // In an attribute value, whitespace other than blanks is left to the careful reader.
+    std::string_view Decoded(const char* start, char stop, bool attribute) {
+        // No reference holds a '<' or a quote, and the reading stops at the first.
+        const char* const last = static_cast<const char*>(std::memchr(at_, stop, end_ - at_));
+        if (!last) throw NotTaken{};
+        // References and line ends read as no more bytes than they are written in.
+        if (decoded_.size() < static_cast<std::size_t>(last - start)) decoded_.resize(last - start);
+        char* to = std::copy(start, at_, decoded_.data());
+        while (at_ != last) {
             const char c = *at_;
             if (c == '<' || (attribute && c != ' ' && IsSpace(c))) throw NotTaken{};
             if (c == '&') {
-                Reference(out);
+                to = Reference(to);
             } else if (c == '\r') {
-                out += '\n';  // CR LF and a lone CR both read as LF
+                *to++ = '\n';  // CR LF and a lone CR both read as LF
                 ++at_;
                 Take('\n');
             } else {
                 const char* run = at_;
                 if (attribute) {
-                    while (at_ < end_ && *at_ != stop &&
-                           !kTextStop[static_cast<unsigned char>(*at_)] &&
+                    while (at_ != last && !kTextStop[static_cast<unsigned char>(*at_)] &&
                            !(IsSpace(*at_) && *at_ != ' ')) {
                         ++at_;
                     }
                 } else {
                     SkipPlainText();  // a value's text stops where plain text does
                 }
-                out.append(run, at_);
+                to = std::copy(run, at_, to);
             }
         }
+        return {decoded_.data(), static_cast<std::size_t>(to - decoded_.data())};
     }
 
-    void Reference(std::string& out) {
+    // The reference at the reading place, written at `to`; returns the end of what it wrote.
+    char* Reference(char* to) {
         ++at_;  // '&'
         static constexpr std::pair<std::string_view, char> kEntities[] = {
             {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
         const std::string_view rest(at_, static_cast<std::size_t>(end_ - at_));
         for (const auto& [entity, c] : kEntities) {
             if (rest.starts_with(entity)) {
-                out += c;
+                *to = c;
                 at_ += entity.size();
-                return;
+                return to + 1;
             }
         }
         if (!Take('#')) throw NotTaken{};
@@ -328,7 +336,7 @@ private:
             (code >= 0xD800 && code <= 0xDFFF)) {
             throw NotTaken{};
         }
-        AppendUtf8(out, code);
+        return PutUtf8(to, code);
     }
 
     // The attributes of a start tag up to its '>' or "/>"; kept when `into` is given. Values
@@ -346,14 +354,13 @@ private:
             const char quote = Peek();
             if (quote != '"' && quote != '\'') throw NotTaken{};
             ++at_;
-            std::string value;
             const char* start = at_;
             while (at_ < end_ && *at_ != quote && *at_ != '&' && *at_ != '<' &&
                    (*at_ == ' ' || !IsSpace(*at_))) {
                 ++at_;
             }
-            value.assign(start, at_);
-            if (at_ < end_ && *at_ == '&') DecodeUntil(quote, value, true);
+            std::string value(at_ < end_ && *at_ == '&' ? Decoded(start, quote, true)
+                                                        : std::string_view(start, at_ - start));
             if (!Take(quote)) throw NotTaken{};
             if (into) into->emplace_back(name, std::move(value));
         }
@@ -431,7 +438,7 @@ private:
     const char* const begin_;
     const char* at_;
     const char* end_;
-    std::string decoded_;  // a value's text with its references read, reused
+    std::vector<char> decoded_;  // a text with its references read; grows, is never shrunk
     ObjectArena* arena_ = nullptr;  // the tree of the response being read
     // The first child elements of the container of each kind read last (kinds whose place is
     // the same take it from each other).

@@ -90,6 +90,14 @@ TEST(SdkOnePassReader, GivesWhatTheCarefulReaderGivesOrLeavesTheDocumentToIt) {
          InvoiceAnswer("<Subtotal> 12.5 </Subtotal><SalesTaxPercentage>7.250</SalesTaxPercentage>"
                        "<TxnNumber>+12</TxnNumber>"),
          true},
+        {"references only, which read shorter than they are written",
+         InvoiceAnswer("<Memo>&#x1F529;&#65;&#x41;&lt;\r\n\r&amp;</Memo>"), true},
+        {"a long text with references after a short one, and stops on the edges of blocks",
+         InvoiceAnswer("<PONumber>&amp;</PONumber><Memo>" + std::string(16, 'a') + "&amp;" +
+                       std::string(15, 'b') + "\r\n" + std::string(300, 'c') + "&#233;" +
+                       std::string(17, 'd') + "</Memo><RefNumber>" + std::string(16, 'e') +
+                       "</RefNumber>"),
+         true},
         {"references in an attribute",
          InvoiceAnswer("", "statusMessage='Object &quot;X&quot; &amp; &#233;'"), true},
         {"a comment", InvoiceAnswer("<!-- note --><RefNumber>7</RefNumber>"), false},
@@ -131,6 +139,10 @@ TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
         InvoiceAnswer("<RefNumber>&#0;</RefNumber>"),            // no such character
         InvoiceAnswer("<RefNumber>&#xD800;</RefNumber>"),        // a surrogate
         InvoiceAnswer("<RefNumber>&amp</RefNumber>"),            // reference not closed
+        InvoiceAnswer("<RefNumber>a&#12</RefNumber>"),           // nor this one
+        InvoiceAnswer("<RefNumber a='&amp;<'>7</RefNumber>"),     // markup after a reference
+        InvoiceAnswer("<RefNumber a='&amp;\tb'>7</RefNumber>"),  // a tab after a reference
+        InvoiceAnswer("<Memo>a &amp; b"),                        // cut off after a reference
         whole + "<QBXML/>",                                      // a second root
         std::string("<QBXML/>"),                                 // no messages
     };
