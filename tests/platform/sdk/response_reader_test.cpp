@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sdk/message_sets.h"
@@ -151,10 +152,30 @@ TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
         std::vector<ReadResponse> read;
         EXPECT_FALSE(ReadInOnePass(text, read));
     }
-    std::string withNul = InvoiceAnswer("<Memo>ab</Memo>");  // the careful reader stops at NUL
-    withNul[withNul.find("ab") + 1] = '\0';
-    std::vector<ReadResponse> read;
-    EXPECT_FALSE(ReadInOnePass(withNul, read));
+}
+
+// The careful reader stops at a NUL byte, so a document holding one is left to it wherever the
+// NUL lies: each '@' below becomes a NUL.
+TEST(SdkOnePassReader, LeavesADocumentWithANulWhereverItLies) {
+    const std::string texts[] = {
+        InvoiceAnswer("<Memo>a@b</Memo>"),                         // in a value
+        InvoiceAnswer("<Memo>" + std::string(20, 'a') + "@</Memo>"),  // past a value's first block
+        InvoiceAnswer("<Memo>a &amp; @b</Memo>"),                  // after a reference
+        InvoiceAnswer("<Memo>a@</Memo>", "statusMessage='&amp;@'"),  // in attributes
+        InvoiceAnswer("", "statusMessage='OK@'"),
+        InvoiceAnswer("<RefNumber>7</RefNumber> stray @ text"),   // between elements
+        InvoiceAnswer("<NewThing>x@y</NewThing>"),                // in an element the schema lacks
+        InvoiceAnswer("<RefNumber@>7</RefNumber>"),                // in a tag
+        InvoiceAnswer("<?note @?><RefNumber>7</RefNumber>"),       // in an instruction
+        "<?xml version=\"1.0\" @?>" + InvoiceAnswer("").substr(22),  // in the declaration
+        InvoiceAnswer("") + "@",                                   // after the root
+    };
+    for (std::string text : texts) {
+        std::replace(text.begin(), text.end(), '@', '\0');
+        SCOPED_TRACE(text);
+        std::vector<ReadResponse> read;
+        EXPECT_FALSE(ReadInOnePass(text, read));
+    }
 }
 
 namespace {
