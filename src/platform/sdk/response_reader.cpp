@@ -20,26 +20,28 @@ struct NotTaken {};
 
 constexpr int kDeepest = 64;  // deeper documents are left to the careful reader
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// 1: may start a name, 2: may go on one (ASCII only; other names go to the careful reader).
-constexpr auto kNameClass = [] {
+// 1: may start a name, 2: may go on one (ASCII only; other names go to the careful reader),
+// 4: whitespace.
+constexpr auto kByteClass = [] {
     std::array<unsigned char, 256> of{};
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 'a' - 'A'] = 3;
     of['_'] = of[':'] = 3;
     for (int c = '0'; c <= '9'; ++c) of[c] = 2;
     of['-'] = of['.'] = 2;
+    of[' '] = of['\t'] = of['\n'] = of['\r'] = 4;
     return of;
 }();
 
+bool IsSpace(char c) {
+    return kByteClass[static_cast<unsigned char>(c)] & 4;
+}
+
 bool IsNameStart(char c) {
-    return kNameClass[static_cast<unsigned char>(c)] & 1;
+    return kByteClass[static_cast<unsigned char>(c)] & 1;
 }
 
 bool IsNameChar(char c) {
-    return kNameClass[static_cast<unsigned char>(c)] & 2;
+    return kByteClass[static_cast<unsigned char>(c)] & 2;
 }
 
 // The bytes that end a run of plain text: markup, a reference, a carriage return (read as a
