@@ -82,6 +82,7 @@ struct SeenElement {
 struct Shape {
     const schema::Definition* def = nullptr;
     std::vector<SeenElement> elements;
+    std::size_t count = 0;  // elements.size(), kept for the test every child makes
 };
 
 class Reader {
@@ -174,7 +175,7 @@ private:
     SeenElement ChildElement(const schema::Definition& def, Shape& shape, std::size_t place,
                              const SeenElement& before) {
         const bool known = shape.def == &def;
-        if (known && place < shape.elements.size() && TakeName(shape.elements[place].element)) {
+        if (known && place < shape.count && TakeName(shape.elements[place].element)) {
             return shape.elements[place];
         }
         if (TakeName(before.element)) return before;
@@ -188,6 +189,7 @@ private:
             shape.elements.resize(place);  // places not read give empty names, which never match
             shape.elements.push_back(read);
         }
+        shape.count = shape.elements.size();
         return read;
     }
 
