@@ -377,7 +377,8 @@ private:
         throw NotTaken{};
     }
 
-    // After "</": the name, which must be `name`, and '>'.
+    // After "</": the name, which must be `name`, and '>'. Inlined: every element ends here, and
+    // the call cost more than the test.
     [[gnu::always_inline]] void EndTag(std::string_view name) {
         if (static_cast<std::size_t>(end_ - at_) <= name.size() ||
             !schema::SameBytes(at_, name.data(), name.size())) {
