@@ -1,9 +1,12 @@
 #include "platform/sdk/response_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
+#include <vector>
 
 #include "platform/sdk/qbxml.h"
 #include "platform/sdk/schema.h"
@@ -17,26 +20,28 @@ struct NotTaken {};
 
 constexpr int kDeepest = 64;  // deeper documents are left to the careful reader
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// 1: may start a name, 2: may go on one (ASCII only; other names go to the careful reader).
-constexpr auto kNameClass = [] {
+// 1: may start a name, 2: may go on one (ASCII only; other names go to the careful reader),
+// 4: whitespace.
+constexpr auto kByteClass = [] {
     std::array<unsigned char, 256> of{};
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 'a' - 'A'] = 3;
     of['_'] = of[':'] = 3;
     for (int c = '0'; c <= '9'; ++c) of[c] = 2;
     of['-'] = of['.'] = 2;
+    of[' '] = of['\t'] = of['\n'] = of['\r'] = 4;
     return of;
 }();
 
+bool IsSpace(char c) {
+    return kByteClass[static_cast<unsigned char>(c)] & 4;
+}
+
 bool IsNameStart(char c) {
-    return kNameClass[static_cast<unsigned char>(c)] & 1;
+    return kByteClass[static_cast<unsigned char>(c)] & 1;
 }
 
 bool IsNameChar(char c) {
-    return kNameClass[static_cast<unsigned char>(c)] & 2;
+    return kByteClass[static_cast<unsigned char>(c)] & 2;
 }
 
 // The bytes that end a run of plain text: markup, a reference, a carriage return (read as a
@@ -47,22 +52,24 @@ constexpr auto kTextStop = [] {
     return stop;
 }();
 
-void AppendUtf8(std::string& out, char32_t code) {
+// Writes `code` at `to` in UTF-8 and returns the end.
+char* PutUtf8(char* to, char32_t code) {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *to++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xC0 | (code >> 6));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xE0 | (code >> 12));
+        *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xF0 | (code >> 18));
+        *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return to;
 }
 
 // A child element read in a container: its name (a view of the document) and its route.
@@ -75,6 +82,7 @@ struct SeenElement {
 struct Shape {
     const schema::Definition* def = nullptr;
     std::vector<SeenElement> elements;
+    std::size_t count = 0;  // elements.size(), kept for the test every child makes
 };
 
 class Reader {
@@ -138,10 +146,11 @@ private:
 
     void Container(Object& container, std::string_view name, int depth) {
         const schema::Definition& def = ObjectIo::ContentOf(container);
+        Shape& shape = ShapeOf(def);
         std::size_t place = 0;
         SeenElement before;
         Content(name, depth + 1, [&](int inner) {
-            before = ChildElement(def, place++, before);
+            before = ChildElement(def, shape, place++, before);
             const auto [element, route] = before;
             Object* target = route ? ObjectIo::EnterRoute(container, *route, *arena_) : nullptr;
             if (*at_ != '>') Attributes(nullptr);  // most elements have none
@@ -161,12 +170,12 @@ private:
     // of a transaction above all) and a list's items one after the other, so the element at a
     // place is mostly the one at that place in the container of that kind read before, or the
     // one before it in this container: its name is compared, not read and looked up.
-    SeenElement ChildElement(const schema::Definition& def, std::size_t place,
+    // `shape` is the entry of `def`, found once per container; a container read inside this one
+    // may have taken it for its own kind since.
+    SeenElement ChildElement(const schema::Definition& def, Shape& shape, std::size_t place,
                              const SeenElement& before) {
-        Shape& shape = shapes_[(reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >>
-                               (64 - kShapeBits)];
         const bool known = shape.def == &def;
-        if (known && place < shape.elements.size() && TakeName(shape.elements[place].element)) {
+        if (known && place < shape.count && TakeName(shape.elements[place].element)) {
             return shape.elements[place];
         }
         if (TakeName(before.element)) return before;
@@ -180,7 +189,13 @@ private:
             shape.elements.resize(place);  // places not read give empty names, which never match
             shape.elements.push_back(read);
         }
+        shape.count = shape.elements.size();
         return read;
+    }
+
+    Shape& ShapeOf(const schema::Definition& def) {
+        return shapes_[(reinterpret_cast<std::uintptr_t>(&def) * 0x9E3779B97F4A7C15ULL) >>
+                       (64 - kShapeBits)];
     }
 
     // An element the schema lacks, from just after its name: read for its form only.
@@ -229,11 +244,7 @@ private:
         const char* start = at_;
         SkipPlainText();
         std::string_view text(start, static_cast<std::size_t>(at_ - start));
-        if (at_ < end_ && *at_ != '<') {
-            decoded_.assign(text);
-            DecodeUntil('<', decoded_, false);
-            text = decoded_;
-        }
+        if (at_ < end_ && *at_ != '<') text = Decoded(start, '<', false);
         const std::string_view written(start, static_cast<std::size_t>(at_ - start));
         if (!Take('<') || !Take('/')) throw NotTaken{};  // a child element in a value
         EndTag(name);
@@ -243,72 +254,74 @@ private:
         return {};
     }
 
-    // Past text up to the next '<', '&' or CR: eight bytes at a time, and in the word that
-    // holds one, straight to the first.
+    // Past text up to the next '<', '&' or CR: sixteen bytes at a time (most values fit in one
+    // block), and in the block that holds one, straight to the first.
     void SkipPlainText() {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        // The lowest byte marked is a zero byte (marks above a zero byte may be false).
-        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i amp = _mm_set1_epi8('&');
+        const __m128i cr = _mm_set1_epi8('\r');
         const char* at = at_;  // a local: stores through char pointers would reload a member
-        while (end_ - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, 8);
-            const std::uint64_t stops = zeroBytes(word ^ (kOnes * '<')) |
-                                        zeroBytes(word ^ (kOnes * '&')) |
-                                        zeroBytes(word ^ (kOnes * '\r'));
-            if (stops) {
-                if constexpr (std::endian::native == std::endian::little) {
-                    at += std::countr_zero(stops) / 8;  // the first byte in the text is lowest
-                    at_ = at;
-                    return;
-                }
-                break;
+        while (end_ - at >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(block, lt), _mm_cmpeq_epi8(block, amp)),
+                _mm_cmpeq_epi8(block, cr));
+            if (const int found = _mm_movemask_epi8(stops)) {
+                at_ = at + std::countr_zero(static_cast<unsigned>(found));
+                return;
             }
-            at += 8;
+            at += 16;
         }
         while (!kTextStop[static_cast<unsigned char>(*at)]) ++at;  // the NUL at the end stops
         at_ = at;
     }
 
-    // Plain text and references up to the byte `stop`, appended to `out`. In an attribute
-    // value, whitespace other than blanks is left to the careful reader.
-    void DecodeUntil(char stop, std::string& out, bool attribute) {
-        while (at_ < end_ && *at_ != stop) {
+    // The text from `start` to the next byte `stop`, with its references read; the plain text
+    // up to the reading place has been passed. A view of decoded_, valid until the next call.
+    // In an attribute value, whitespace other than blanks is left to the careful reader.
+    std::string_view Decoded(const char* start, char stop, bool attribute) {
+        // No reference holds a '<' or a quote, and the reading stops at the first.
+        const char* const last = static_cast<const char*>(std::memchr(at_, stop, end_ - at_));
+        if (!last) throw NotTaken{};
+        // References and line ends read as no more bytes than they are written in.
+        if (decoded_.size() < static_cast<std::size_t>(last - start)) decoded_.resize(last - start);
+        char* to = std::copy(start, at_, decoded_.data());
+        while (at_ != last) {
             const char c = *at_;
             if (c == '<' || (attribute && c != ' ' && IsSpace(c))) throw NotTaken{};
             if (c == '&') {
-                Reference(out);
+                to = Reference(to);
             } else if (c == '\r') {
-                out += '\n';  // CR LF and a lone CR both read as LF
+                *to++ = '\n';  // CR LF and a lone CR both read as LF
                 ++at_;
                 Take('\n');
             } else {
                 const char* run = at_;
                 if (attribute) {
-                    while (at_ < end_ && *at_ != stop &&
-                           !kTextStop[static_cast<unsigned char>(*at_)] &&
+                    while (at_ != last && !kTextStop[static_cast<unsigned char>(*at_)] &&
                            !(IsSpace(*at_) && *at_ != ' ')) {
                         ++at_;
                     }
                 } else {
                     SkipPlainText();  // a value's text stops where plain text does
                 }
-                out.append(run, at_);
+                to = std::copy(run, at_, to);
             }
         }
+        return {decoded_.data(), static_cast<std::size_t>(to - decoded_.data())};
     }
 
-    void Reference(std::string& out) {
+    // The reference at the reading place, written at `to`; returns the end of what it wrote.
+    char* Reference(char* to) {
         ++at_;  // '&'
         static constexpr std::pair<std::string_view, char> kEntities[] = {
             {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
         const std::string_view rest(at_, static_cast<std::size_t>(end_ - at_));
         for (const auto& [entity, c] : kEntities) {
             if (rest.starts_with(entity)) {
-                out += c;
+                *to = c;
                 at_ += entity.size();
-                return;
+                return to + 1;
             }
         }
         if (!Take('#')) throw NotTaken{};
@@ -327,7 +340,7 @@ private:
             (code >= 0xD800 && code <= 0xDFFF)) {
             throw NotTaken{};
         }
-        AppendUtf8(out, code);
+        return PutUtf8(to, code);
     }
 
     // The attributes of a start tag up to its '>' or "/>"; kept when `into` is given. Values
@@ -345,14 +358,13 @@ private:
             const char quote = Peek();
             if (quote != '"' && quote != '\'') throw NotTaken{};
             ++at_;
-            std::string value;
             const char* start = at_;
             while (at_ < end_ && *at_ != quote && *at_ != '&' && *at_ != '<' &&
                    (*at_ == ' ' || !IsSpace(*at_))) {
                 ++at_;
             }
-            value.assign(start, at_);
-            if (at_ < end_ && *at_ == '&') DecodeUntil(quote, value, true);
+            std::string value(at_ < end_ && *at_ == '&' ? Decoded(start, quote, true)
+                                                        : std::string_view(start, at_ - start));
             if (!Take(quote)) throw NotTaken{};
             if (into) into->emplace_back(name, std::move(value));
         }
@@ -365,8 +377,9 @@ private:
         throw NotTaken{};
     }
 
-    // After "</": the name, which must be `name`, and '>'.
-    void EndTag(std::string_view name) {
+    // After "</": the name, which must be `name`, and '>'. Inlined: every element ends here, and
+    // the call cost more than the test.
+    [[gnu::always_inline]] void EndTag(std::string_view name) {
         if (static_cast<std::size_t>(end_ - at_) <= name.size() ||
             !schema::SameBytes(at_, name.data(), name.size())) {
             throw NotTaken{};
@@ -430,7 +443,7 @@ private:
     const char* const begin_;
     const char* at_;
     const char* end_;
-    std::string decoded_;  // a value's text with its references read, reused
+    std::vector<char> decoded_;  // a text with its references read; grows, is never shrunk
     ObjectArena* arena_ = nullptr;  // the tree of the response being read
     // The first child elements of the container of each kind read last (kinds whose place is
     // the same take it from each other).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sdk/message_sets.h"
@@ -90,6 +91,14 @@ TEST(SdkOnePassReader, GivesWhatTheCarefulReaderGivesOrLeavesTheDocumentToIt) {
          InvoiceAnswer("<Subtotal> 12.5 </Subtotal><SalesTaxPercentage>7.250</SalesTaxPercentage>"
                        "<TxnNumber>+12</TxnNumber>"),
          true},
+        {"references only, which read shorter than they are written",
+         InvoiceAnswer("<Memo>&#x1F529;&#65;&#x41;&lt;\r\n\r&amp;</Memo>"), true},
+        {"a long text with references after a short one, and stops on the edges of blocks",
+         InvoiceAnswer("<PONumber>&amp;</PONumber><Memo>" + std::string(16, 'a') + "&amp;" +
+                       std::string(15, 'b') + "\r\n" + std::string(300, 'c') + "&#233;" +
+                       std::string(17, 'd') + "</Memo><RefNumber>" + std::string(16, 'e') +
+                       "</RefNumber>"),
+         true},
         {"references in an attribute",
          InvoiceAnswer("", "statusMessage='Object &quot;X&quot; &amp; &#233;'"), true},
         {"a comment", InvoiceAnswer("<!-- note --><RefNumber>7</RefNumber>"), false},
@@ -131,6 +140,10 @@ TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
         InvoiceAnswer("<RefNumber>&#0;</RefNumber>"),            // no such character
         InvoiceAnswer("<RefNumber>&#xD800;</RefNumber>"),        // a surrogate
         InvoiceAnswer("<RefNumber>&amp</RefNumber>"),            // reference not closed
+        InvoiceAnswer("<RefNumber>a&#12</RefNumber>"),           // nor this one
+        InvoiceAnswer("<RefNumber a='&amp;<'>7</RefNumber>"),     // markup after a reference
+        InvoiceAnswer("<RefNumber a='&amp;\tb'>7</RefNumber>"),  // a tab after a reference
+        InvoiceAnswer("<Memo>a &amp; b"),                        // cut off after a reference
         whole + "<QBXML/>",                                      // a second root
         std::string("<QBXML/>"),                                 // no messages
     };
@@ -139,10 +152,30 @@ TEST(SdkOnePassReader, LeavesWhatIsNotWellFormed) {
         std::vector<ReadResponse> read;
         EXPECT_FALSE(ReadInOnePass(text, read));
     }
-    std::string withNul = InvoiceAnswer("<Memo>ab</Memo>");  // the careful reader stops at NUL
-    withNul[withNul.find("ab") + 1] = '\0';
-    std::vector<ReadResponse> read;
-    EXPECT_FALSE(ReadInOnePass(withNul, read));
+}
+
+// The careful reader stops at a NUL byte, so a document holding one is left to it wherever the
+// NUL lies: each '@' below becomes a NUL.
+TEST(SdkOnePassReader, LeavesADocumentWithANulWhereverItLies) {
+    const std::string texts[] = {
+        InvoiceAnswer("<Memo>a@b</Memo>"),                         // in a value
+        InvoiceAnswer("<Memo>" + std::string(20, 'a') + "@</Memo>"),  // past a value's first block
+        InvoiceAnswer("<Memo>a &amp; @b</Memo>"),                  // after a reference
+        InvoiceAnswer("<Memo>a@</Memo>", "statusMessage='&amp;@'"),  // in attributes
+        InvoiceAnswer("", "statusMessage='OK@'"),
+        InvoiceAnswer("<RefNumber>7</RefNumber> stray @ text"),   // between elements
+        InvoiceAnswer("<NewThing>x@y</NewThing>"),                // in an element the schema lacks
+        InvoiceAnswer("<RefNumber@>7</RefNumber>"),                // in a tag
+        InvoiceAnswer("<?note @?><RefNumber>7</RefNumber>"),       // in an instruction
+        "<?xml version=\"1.0\" @?>" + InvoiceAnswer("").substr(22),  // in the declaration
+        InvoiceAnswer("") + "@",                                   // after the root
+    };
+    for (std::string text : texts) {
+        std::replace(text.begin(), text.end(), '@', '\0');
+        SCOPED_TRACE(text);
+        std::vector<ReadResponse> read;
+        EXPECT_FALSE(ReadInOnePass(text, read));
+    }
 }
 
 namespace {
