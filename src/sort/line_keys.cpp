@@ -174,8 +174,11 @@ private:
 
 // An item's own name: its full name after the last colon, which ends its parents' names.
 std::string_view OwnName(std::string_view full_name) {
-    const size_t colon = full_name.rfind(':');
-    return colon == std::string_view::npos ? full_name : full_name.substr(colon + 1);
+    if (full_name.empty()) return full_name;
+    // The C library's search goes many bytes a step; rfind goes one.
+    const auto* colon =
+        static_cast<const char*>(memrchr(full_name.data(), ':', full_name.size()));
+    return colon ? full_name.substr(static_cast<size_t>(colon - full_name.data()) + 1) : full_name;
 }
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
@@ -664,9 +667,10 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         SetBreadcrumb(err.whereat, "DBG, NExt Line");
     };
     struct ReadLine {
+        explicit ReadLine(size_t index) : index(index), breadcrumb(index) {}
         size_t index;
         LineBreadcrumb breadcrumb;
-        const sdk::Object* line;
+        const sdk::Object* line = nullptr;
         qb::ItemNameLookup item;
     };
     const auto place = [&](const ReadLine& read) {
@@ -692,11 +696,13 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         leave_out_unless_sorted(read.index);
     };
     // A line read is placed once the next one is read: the slot of its item in the item-name
-    // index, a cache miss in a large cache, arrives meanwhile.
-    std::optional<ReadLine> waiting;
+    // index, a cache miss in a large cache, arrives meanwhile. The two take turns in two slots,
+    // so neither is copied.
+    std::array<std::optional<ReadLine>, 2> slots;
     for (size_t i = 0; i < count; ++i) {
-        const LineBreadcrumb breadcrumb(i);
-        SetBreadcrumb(err.whereat, breadcrumb.Text());
+        std::optional<ReadLine>& read = slots[i % 2];
+        std::optional<ReadLine>& waiting = slots[(i + 1) % 2];
+        SetBreadcrumb(err.whereat, read.emplace(i).breadcrumb.Text());
         txn.CurOrLineObj = (*lines)[i];
         LineFields& line_fields = plan.Fields.emplace_back();
         const sdk::Object* line = nullptr;
@@ -709,14 +715,16 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                              "the lines cannot be sorted. Nothing was changed.");
             throw services::ProcedureEnded{};
         }
-        std::optional<ReadLine> read;
-        if (!group && SortStep([&] { reader.Read(*line, line_fields); }))
-            read = ReadLine{i, breadcrumb, line, qb::BeginItemNameLookup(line_fields.ItemFullName)};
+        if (!group && SortStep([&] { reader.Read(*line, line_fields); })) {
+            read->line = line;
+            read->item = qb::BeginItemNameLookup(line_fields.ItemFullName);
+        } else {
+            read.reset();
+        }
         if (waiting) place(*waiting);
-        waiting = read;
         if (!read) leave_out_unless_sorted(i);
     }
-    if (waiting) place(*waiting);
+    if (std::optional<ReadLine>& last = slots[(count + 1) % 2]) place(*last);
     plan.WrittenTexts = reader.TakeWrittenTexts();
     plan.CustomFields = reader.TakeCustomFields();
     // The heads settle the order of most lines without reaching into the keys' buffer, where
