@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -139,25 +138,31 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return pairs;
 }();
 
+// The decimal digits of `value` written so that they end at `end`, the last ones first, two at a
+// time (a division for each pair, not for each digit); gives where they start.
+char* DigitsEndingAt(char* end, uint64_t value) {
+    char* at = end;
+    const auto pair = [&](uint64_t two_digits) {
+        at -= 2;
+        std::memcpy(at, DigitPairs.data() + 2 * two_digits, 2);
+    };
+    for (; value >= 100; value /= 100) pair(value % 100);
+    if (value >= 10)
+        pair(value);
+    else
+        *--at = static_cast<char>('0' + value);
+    return at;
+}
+
 // The position with at least PositionDigits digits, zero-filled, between two TABs: an entry
 // ends with the framed text, an item-name key takes the digits.
 class PositionText {
 public:
-    // Written from its end, the last digits first, two at a time (a division for each pair, not
-    // for each digit); a position is never negative.
+    // Written from its end; a position is never negative.
     explicit PositionText(int position) {
         char* at = std::end(text_);
         *--at = '\t';
-        auto rest = static_cast<unsigned>(position);
-        const auto pair = [&](unsigned two_digits) {
-            at -= 2;
-            std::memcpy(at, DigitPairs.data() + 2 * two_digits, 2);
-        };
-        for (; rest >= 100; rest /= 100) pair(rest % 100);
-        if (rest >= 10)
-            pair(rest);
-        else
-            *--at = static_cast<char>('0' + rest);
+        at = DigitsEndingAt(at, static_cast<unsigned>(position));
         while (std::end(text_) - at <= PositionDigits) *--at = '0';
         *--at = '\t';
         start_ = at;
@@ -600,16 +605,18 @@ namespace {
 class LineBreadcrumb {
 public:
     explicit LineBreadcrumb(size_t line) {
-        std::copy(Words.begin(), Words.end(), text_);
-        const char* const end = std::to_chars(text_ + Words.size(), std::end(text_), line).ptr;
-        size_ = static_cast<unsigned char>(end - text_);
+        char* const digits = DigitsEndingAt(std::end(text_), line);
+        start_ = static_cast<unsigned char>(
+            std::copy_backward(Words.begin(), Words.end(), digits) - text_);
     }
-    std::string_view Text() const { return {text_, size_}; }
+    std::string_view Text() const {
+        return {text_ + start_, static_cast<size_t>(std::end(text_) - (text_ + start_))};
+    }
 
 private:
     static constexpr std::string_view Words = "DBG, Line ";
     char text_[Words.size() + 20];  // the most digits a size_t takes
-    unsigned char size_;
+    unsigned char start_;
 };
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
