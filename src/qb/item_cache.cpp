@@ -45,8 +45,11 @@ constexpr int ItemKindCount = static_cast<int>(std::size(ItemKinds));
 constexpr uint32_t SkippedLineTypes =
     (1u << SubtotalItem) | (1u << SalesTaxItem) | (1u << SalesTaxGroupItem);
 
+// Made before main: every line of a Sort looks its item up here, and a function-local static
+// would have each look-up check whether it is made yet.
+ItemX state;
+
 ItemX& State() {
-    static ItemX state;
     return state;
 }
 
@@ -197,19 +200,27 @@ uint32_t TypesOf(ItemNameIndex& index, const ItemNameLookup& lookup) {
     return slot.Used() ? slot.types : 0;
 }
 
-// The index caught up with the entries appended since the last look-up, or made anew when they
-// were counted anew.
-ItemNameIndex& CurrentIndex() {
-    ItemX& x = State();
+int32_t ValidEntries(const ItemX& x) {
+    return std::min(x.ItemXCount, static_cast<int32_t>(x.Entries.size()));
+}
+
+// Out of line, so the look-ups of a Sort, which find the index current, only check that it is.
+[[gnu::noinline]] void CatchUp(ItemX& x) {
     if (x.IndexedCount > x.ItemXCount) {
         x.TypesByFullName = {};
         x.IndexedCount = 0;
     }
-    const int32_t valid = std::min(x.ItemXCount, static_cast<int32_t>(x.Entries.size()));
-    for (; x.IndexedCount < valid; ++x.IndexedCount) {
+    for (const int32_t valid = ValidEntries(x); x.IndexedCount < valid; ++x.IndexedCount) {
         const ItemXEntry& entry = x.Entries[static_cast<size_t>(x.IndexedCount)];
         AddTypes(x.TypesByFullName, entry.FullName, TypeBit(entry.Type));
     }
+}
+
+// The index caught up with the entries appended since the last look-up, or made anew when they
+// were counted anew.
+ItemNameIndex& CurrentIndex() {
+    ItemX& x = State();
+    if (x.IndexedCount > x.ItemXCount || x.IndexedCount < ValidEntries(x)) CatchUp(x);
     return x.TypesByFullName;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -139,25 +138,31 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return pairs;
 }();
 
+// The decimal digits of `value` written so that they end at `end`, the last ones first, two at a
+// time (a division for each pair, not for each digit); gives where they start.
+char* DigitsEndingAt(char* end, uint64_t value) {
+    char* at = end;
+    const auto pair = [&](uint64_t two_digits) {
+        at -= 2;
+        std::memcpy(at, DigitPairs.data() + 2 * two_digits, 2);
+    };
+    for (; value >= 100; value /= 100) pair(value % 100);
+    if (value >= 10)
+        pair(value);
+    else
+        *--at = static_cast<char>('0' + value);
+    return at;
+}
+
 // The position with at least PositionDigits digits, zero-filled, between two TABs: an entry
 // ends with the framed text, an item-name key takes the digits.
 class PositionText {
 public:
-    // Written from its end, the last digits first, two at a time (a division for each pair, not
-    // for each digit); a position is never negative.
+    // Written from its end; a position is never negative.
     explicit PositionText(int position) {
         char* at = std::end(text_);
         *--at = '\t';
-        auto rest = static_cast<unsigned>(position);
-        const auto pair = [&](unsigned two_digits) {
-            at -= 2;
-            std::memcpy(at, DigitPairs.data() + 2 * two_digits, 2);
-        };
-        for (; rest >= 100; rest /= 100) pair(rest % 100);
-        if (rest >= 10)
-            pair(rest);
-        else
-            *--at = static_cast<char>('0' + rest);
+        at = DigitsEndingAt(at, static_cast<unsigned>(position));
         while (std::end(text_) - at <= PositionDigits) *--at = '0';
         *--at = '\t';
         start_ = at;
@@ -174,8 +179,11 @@ private:
 
 // An item's own name: its full name after the last colon, which ends its parents' names.
 std::string_view OwnName(std::string_view full_name) {
-    const size_t colon = full_name.rfind(':');
-    return colon == std::string_view::npos ? full_name : full_name.substr(colon + 1);
+    if (full_name.empty()) return full_name;
+    // The C library's search goes many bytes a step; rfind goes one.
+    const auto* colon =
+        static_cast<const char*>(memrchr(full_name.data(), ':', full_name.size()));
+    return colon ? full_name.substr(static_cast<size_t>(colon - full_name.data()) + 1) : full_name;
 }
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
@@ -597,16 +605,18 @@ namespace {
 class LineBreadcrumb {
 public:
     explicit LineBreadcrumb(size_t line) {
-        std::copy(Words.begin(), Words.end(), text_);
-        const char* const end = std::to_chars(text_ + Words.size(), std::end(text_), line).ptr;
-        size_ = static_cast<unsigned char>(end - text_);
+        char* const digits = DigitsEndingAt(std::end(text_), line);
+        start_ = static_cast<unsigned char>(
+            std::copy_backward(Words.begin(), Words.end(), digits) - text_);
     }
-    std::string_view Text() const { return {text_, size_}; }
+    std::string_view Text() const {
+        return {text_ + start_, static_cast<size_t>(std::end(text_) - (text_ + start_))};
+    }
 
 private:
     static constexpr std::string_view Words = "DBG, Line ";
     char text_[Words.size() + 20];  // the most digits a size_t takes
-    unsigned char size_;
+    unsigned char start_;
 };
 
 // The first sixteen bytes of a key as two numbers that order as those bytes do, zeros past its
@@ -664,9 +674,10 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         SetBreadcrumb(err.whereat, "DBG, NExt Line");
     };
     struct ReadLine {
+        explicit ReadLine(size_t index) : index(index), breadcrumb(index) {}
         size_t index;
         LineBreadcrumb breadcrumb;
-        const sdk::Object* line;
+        const sdk::Object* line = nullptr;
         qb::ItemNameLookup item;
     };
     const auto place = [&](const ReadLine& read) {
@@ -692,11 +703,13 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
         leave_out_unless_sorted(read.index);
     };
     // A line read is placed once the next one is read: the slot of its item in the item-name
-    // index, a cache miss in a large cache, arrives meanwhile.
-    std::optional<ReadLine> waiting;
+    // index, a cache miss in a large cache, arrives meanwhile. The two take turns in two slots,
+    // so neither is copied.
+    std::array<std::optional<ReadLine>, 2> slots;
     for (size_t i = 0; i < count; ++i) {
-        const LineBreadcrumb breadcrumb(i);
-        SetBreadcrumb(err.whereat, breadcrumb.Text());
+        std::optional<ReadLine>& read = slots[i % 2];
+        std::optional<ReadLine>& waiting = slots[(i + 1) % 2];
+        SetBreadcrumb(err.whereat, read.emplace(i).breadcrumb.Text());
         txn.CurOrLineObj = (*lines)[i];
         LineFields& line_fields = plan.Fields.emplace_back();
         const sdk::Object* line = nullptr;
@@ -709,14 +722,16 @@ LinePlan PlanLines(const SortSettings& settings, const qb::SdkCollection& lines)
                              "the lines cannot be sorted. Nothing was changed.");
             throw services::ProcedureEnded{};
         }
-        std::optional<ReadLine> read;
-        if (!group && SortStep([&] { reader.Read(*line, line_fields); }))
-            read = ReadLine{i, breadcrumb, line, qb::BeginItemNameLookup(line_fields.ItemFullName)};
+        if (!group && SortStep([&] { reader.Read(*line, line_fields); })) {
+            read->line = line;
+            read->item = qb::BeginItemNameLookup(line_fields.ItemFullName);
+        } else {
+            read.reset();
+        }
         if (waiting) place(*waiting);
-        waiting = read;
         if (!read) leave_out_unless_sorted(i);
     }
-    if (waiting) place(*waiting);
+    if (std::optional<ReadLine>& last = slots[(count + 1) % 2]) place(*last);
     plan.WrittenTexts = reader.TakeWrittenTexts();
     plan.CustomFields = reader.TakeCustomFields();
     // The heads settle the order of most lines without reaching into the keys' buffer, where

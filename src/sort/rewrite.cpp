@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <span>
 
@@ -51,7 +52,7 @@ std::string_view ItemOf(const sdk::Object& line, bool group) {
 // What the lines of the request built last view: their item names and the custom fields they
 // carry over. Renewed with each request built.
 struct WrittenTexts {
-    KeptBlocks<std::string> names;
+    KeyBuffer names;  // one after the other, in blocks that never move
     KeptCustomFields fields;
 };
 
@@ -61,10 +62,9 @@ WrittenTexts& writtenTexts() {
 }
 
 std::string_view KeepName(WrittenTexts& texts, std::string_view name) {
-    std::string& block = texts.names.RoomFor(name.size(), std::size_t{64} << 10);
-    const std::size_t at = block.size();
-    block.append(name);
-    return std::string_view(block).substr(at);
+    if (!name.empty()) std::memcpy(texts.names.Room(name.size()), name.data(), name.size());
+    texts.names.Wrote(name.size());
+    return texts.names.EndKey();
 }
 
 // A custom field the new line takes: one with a name and a value, but none named "Other...".

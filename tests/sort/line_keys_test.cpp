@@ -710,6 +710,7 @@ TEST_F(LinePlanningOfALongTransaction, OrdersItsLinesAsTheirEntriesOrder) {
         std::vector<int> order;
         for (const sort::OrderedLine& entry : plan.OrderingList) order.push_back(entry.Position);
         EXPECT_EQ(order, expected);
+        EXPECT_EQ(services::errorState().whereat, "DBG, Line 299");  // the last line, sorted
     }
 }
 
