@@ -179,11 +179,8 @@ private:
 
 // An item's own name: its full name after the last colon, which ends its parents' names.
 std::string_view OwnName(std::string_view full_name) {
-    if (full_name.empty()) return full_name;
-    // The C library's search goes many bytes a step; rfind goes one.
-    const auto* colon =
-        static_cast<const char*>(memrchr(full_name.data(), ':', full_name.size()));
-    return colon ? full_name.substr(static_cast<size_t>(colon - full_name.data()) + 1) : full_name;
+    const size_t colon = full_name.rfind(':');
+    return colon == std::string_view::npos ? full_name : full_name.substr(colon + 1);
 }
 
 const std::string* CustomFieldValueOf(const LineFields& line, const std::string& name) {
